@@ -1,0 +1,7 @@
+#include "model/DecimalMark.h"
+
+namespace kestrum {
+
+char ReadDecimalMark() { return '.'; }
+
+} // namespace kestrum

@@ -1,0 +1,50 @@
+#pragma once
+
+// The one record of the frame: counts, geometry, loads and the results of the last analysis.
+//
+// Storage keeps the user's 1-based numbering: every array has MaxCount + 1 entries and entry 0
+// is never used, so span j is SpanLength[j], storey k is StoreyHeight[k], and the beam of
+// span j in storey k is BeamLoad[j][k] (the column line i of storey k: ColumnAxial[i][k]).
+// The first index of every two-index array is the span or column line, the second the storey.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrum {
+
+inline constexpr int MaxCount = 20;
+inline constexpr double DefaultBeamLoad = 1000.0;
+
+using Row = std::array<double, MaxCount + 1>;
+using Table = std::array<Row, MaxCount + 1>;
+
+struct FrameModel {
+    std::int32_t AxisCount = 0;
+    std::int32_t StoreyCount = 0;
+    Row SpanLength{};
+    Row StoreyHeight{};
+    Table BeamLoad{};
+    Table BeamMomentPos{};
+    Table BeamMomentNeg{};
+    Table BeamShear{};
+    Table ColumnAxial{};
+    Table ColumnMoment{};
+};
+
+// Writes AxisCount, then SpanLength 1..AxisCount-1 from the one uniform text; stops at the first
+// span whose text does not parse or overflows, with the count already stored.
+void SetAxes(FrameModel& model, int axisCount, std::string_view spanText);
+
+// The same for StoreyCount and StoreyHeight 1..StoreyCount.
+void SetStoreys(FrameModel& model, int storeyCount, std::string_view heightText);
+
+// The start-up defaults: the counts and uniform spacings of the main window's inputs, then
+// DefaultBeamLoad on all MaxCount x MaxCount beams.
+void ApplyDefaults(FrameModel& model, int axisCount, int storeyCount, std::string_view spanText,
+                   std::string_view heightText);
+
+// The frame the program starts with: 4 column lines 4 m apart, 5 storeys of 3 m, 1000 kg/m.
+FrameModel StartupFrame();
+
+} // namespace kestrum

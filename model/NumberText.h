@@ -1,0 +1,35 @@
+#pragma once
+
+// How numbers become text and back. Independent of the C locale: the only regional setting is
+// the decimal mark, passed in (by default the program-wide DecimalMark, read at each call).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/DecimalMark.h"
+#include "model/Extended.h"
+
+namespace kestrum {
+
+inline constexpr int CellFieldWidth = 12;
+
+// General format with 15 significant digits: "0" for either zero, plain digits from 0.0001 up to
+// below 1E15, otherwise scientific as 1.5E-10 (no "+", no leading exponent zeros).
+std::string FormatNumber(Extended v, char mark = DecimalMark);
+
+// Spaces, an optional sign, digits with an optional mark, an optional exponent, spaces.
+// Throws ConvertError carrying the whole text when the text is not such a number or lies
+// beyond the extended range.
+Extended ParseNumber(std::string_view text, char mark = DecimalMark);
+
+// Plain decimal text of an integer.
+std::string FormatInteger(std::int32_t n);
+
+// The text right-aligned in CellFieldWidth characters; a longer text is kept whole.
+std::string FormatCellField(std::string_view s);
+
+// FormatCellField(s) appended to out, without a string of its own.
+void AppendCellField(std::string& out, std::string_view s);
+
+} // namespace kestrum

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "results/TextTable.h"
+
+namespace kestrum {
+
+// The file text: a line per row, each cell right-aligned in a field of CellFieldWidth characters,
+// every line ended by carriage return and line feed.
+std::string BuildResultsText(const TextTable& table);
+
+// Writes up to size bytes to the descriptor, as POSIX write() does; a seam for tests.
+using FileWriter = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
+
+// Saves the text under path. The complete text goes to a temporary file beside the target that
+// then replaces it, so a failed write leaves an existing file as it was. Throws CreateFileError
+// (full path and the system's reason) when the target cannot be written, WriteError when writing
+// fails part-way.
+void WriteResultsFile(const std::string& path, std::string_view text);
+void WriteResultsFile(const std::string& path, std::string_view text, const FileWriter& writer);
+
+} // namespace kestrum

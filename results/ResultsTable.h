@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/FrameModel.h"
+#include "results/TextTable.h"
+
+namespace kestrum {
+
+// Lays the results of the last analysis out: a column per column line with a span column
+// between two lines, a block of five rows per storey, headings in row 0 and column 0.
+void FillResultsTable(const FrameModel& model, TextTable& table);
+
+} // namespace kestrum
