@@ -1,0 +1,187 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/Analysis.h"
+#include "model/Errors.h"
+#include "results/ResultsFile.h"
+#include "results/ResultsTable.h"
+
+using namespace kestrum;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string resultsText(int axes, int storeys) {
+    FrameModel m;
+    ApplyDefaults(m, axes, storeys, "4", "3");
+    ComputeBeamResults(m);
+    ComputeColumnResults(m);
+    TextTable table;
+    FillResultsTable(m, table);
+    return BuildResultsText(table);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A fresh folder per test, removed afterwards.
+class ResultsFileWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kestrum-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> folderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(ResultsFileText, ThreeLinesTwoStoreysByteForByte) {
+    const std::string expected =
+        "                       1           -           2           -           3\r\n"
+        "           1                  M-=720                  M-=720            \r\n"
+        "                             M+=1280                 M+=1280            \r\n"
+        "                             V =2000                 V =2000            \r\n"
+        "                  P=2000                  P=4000                  P=2000\r\n"
+        "                   M=720                     M=0                  M=-720\r\n"
+        "           2                  M-=720                  M-=720            \r\n"
+        "                             M+=1280                 M+=1280            \r\n"
+        "                             V =2000                 V =2000            \r\n"
+        "                  P=4000                  P=8000                  P=4000\r\n"
+        "                  M=1440                     M=0                 M=-1440\r\n";
+    const std::string text = resultsText(3, 2);
+    EXPECT_EQ(text.size(), 814u);
+    EXPECT_EQ(text, expected);
+}
+
+TEST(ResultsFileText, DefaultFrameIs26LinesOf96Characters) {
+    const std::string text = resultsText(4, 5);
+    EXPECT_EQ(text.size(), 2548u);
+    std::size_t lines = 0, start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        EXPECT_EQ(end - start, 96u);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 26u);
+    EXPECT_EQ(start, text.size());
+}
+
+TEST(ResultsFileText, LongCellTextsAreKeptWholeAndShiftTheLine) {
+    TextTable table(3, 1);
+    table.SetCell(1, 0, "M+=1.23456789012346E17");
+    table.SetCell(2, 0, "x");
+    EXPECT_EQ(BuildResultsText(table),
+              std::string(12, ' ') + "M+=1.23456789012346E17" + std::string(11, ' ') + "x\r\n");
+}
+
+TEST_F(ResultsFileWrite, WritesTheTextAndReplacesAnEarlierFileWhole) {
+    const fs::path target = dir / "out.TXT";
+    WriteResultsFile(target.string(), resultsText(4, 5));
+    WriteResultsFile(target.string(), resultsText(3, 2));
+    EXPECT_EQ(readFile(target), resultsText(3, 2));
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.TXT"});
+}
+
+TEST_F(ResultsFileWrite, RelativePathIsSavedInTheCurrentFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    WriteResultsFile("relative.txt", "a\r\n");
+    fs::current_path(previous);
+    EXPECT_EQ(readFile(dir / "relative.txt"), "a\r\n");
+}
+
+TEST_F(ResultsFileWrite, FailingPartWayKeepsThePreviousFileAndLeavesNoPartialFile) {
+    const fs::path target = dir / "out.txt";
+    WriteResultsFile(target.string(), "previous\r\n");
+    int calls = 0;
+    const FileWriter failsAfterTenBytes = [&](int fd, const char* data, std::size_t) -> ssize_t {
+        if (calls++ == 0)
+            return ::write(fd, data, 10);
+        errno = ENOSPC;
+        return -1;
+    };
+    try {
+        WriteResultsFile(target.string(), resultsText(4, 5), failsAfterTenBytes);
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+    EXPECT_EQ(readFile(target), "previous\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(ResultsFileWrite, CannotCreateNamesTheFullPathAndTheReason) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const fs::path readOnly = dir / "locked.txt";
+    WriteResultsFile(readOnly.string(), "kept\r\n");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    try {
+        WriteResultsFile(readOnly.string(), "new\r\n");
+        FAIL() << "no error";
+    } catch (const CreateFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + readOnly.string() + "\". Permission denied");
+    }
+    EXPECT_EQ(readFile(readOnly), "kept\r\n");
+}
+
+TEST_F(ResultsFileWrite, CannotCreateInAMissingFolderOrOverAFolder) {
+    struct Case {
+        fs::path target;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir / "missing" / "out.txt", "No such file or directory"},
+                          Case{dir, "Is a directory"}}) {
+        try {
+            WriteResultsFile(c.target.string(), "x\r\n");
+            FAIL() << "no error for " << c.target;
+        } catch (const CreateFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot create file \"" + c.target.string() + "\". " + c.reason);
+        }
+    }
+    EXPECT_TRUE(folderContents().empty());
+}
+
+// Where no temporary file can be made beside the target, the file is written in place.
+TEST_F(ResultsFileWrite, WritesInPlaceWhenTheFolderRefusesNewFiles) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const fs::path target = dir / "out.txt";
+    WriteResultsFile(target.string(), "previous\r\n");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    WriteResultsFile(target.string(), "replaced\r\n");
+    EXPECT_EQ(readFile(target), "replaced\r\n");
+}
+
+TEST_F(ResultsFileWrite, KeepsTheModeOfAReplacedFile) {
+    const fs::path target = dir / "out.txt";
+    WriteResultsFile(target.string(), "a\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteResultsFile(target.string(), "b\r\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
