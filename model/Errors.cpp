@@ -16,8 +16,7 @@ ConvertError::ConvertError(std::string_view text)
 
 OverflowError::OverflowError() : KestrumError("Floating point overflow") {}
 
-InvalidOperationError::InvalidOperationError()
-    : KestrumError("Invalid floating point operation") {}
+InvalidOperationError::InvalidOperationError() : KestrumError("Invalid floating point operation") {}
 
 ZeroDivideError::ZeroDivideError() : KestrumError("Floating point division by zero") {}
 

@@ -3,10 +3,10 @@
 // Extended precision: intermediate results carry a 64-bit significand (the x87 80-bit format)
 // and are rounded to a double only when stored.
 
+#include "model/Errors.h"
+
 #include <cmath>
 #include <limits>
-
-#include "model/Errors.h"
 
 namespace kestrum {
 

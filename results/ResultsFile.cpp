@@ -1,14 +1,14 @@
 #include "results/ResultsFile.h"
 
+#include "model/Errors.h"
+#include "model/NumberText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "model/Errors.h"
-#include "model/NumberText.h"
 
 namespace kestrum {
 

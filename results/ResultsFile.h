@@ -1,12 +1,12 @@
 #pragma once
 
+#include "results/TextTable.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-
-#include "results/TextTable.h"
 
 namespace kestrum {
 

@@ -18,9 +18,13 @@ void TextTable::SetRowCount(int rowCount) {
     reserveCells();
 }
 
-const std::string& TextTable::Cell(int col, int row) const { return columns_[col][row]; }
+const std::string& TextTable::Cell(int col, int row) const {
+    return columns_[col][row];
+}
 
-void TextTable::SetCell(int col, int row, std::string text) { columns_[col][row] = std::move(text); }
+void TextTable::SetCell(int col, int row, std::string text) {
+    columns_[col][row] = std::move(text);
+}
 
 void TextTable::reserveCells() {
     if (columns_.size() < static_cast<std::size_t>(colCount_))

@@ -1,10 +1,11 @@
+#include "model/Analysis.h"
+
+#include "model/Errors.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
-
-#include "model/Analysis.h"
-#include "model/Errors.h"
 
 using namespace kestrum;
 
@@ -29,7 +30,9 @@ void analyse(FrameModel& m) {
     ComputeColumnResults(m);
 }
 
-std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t bits(double d) {
+    return std::bit_cast<std::uint64_t>(d);
+}
 
 } // namespace
 
@@ -131,10 +134,10 @@ TEST(Analysis, OverflowInTheColumnStageStopsAtLineTwoOfStoreyTwo) {
     } catch (const OverflowError& e) {
         EXPECT_STREQ(e.what(), "Floating point overflow");
     }
-    EXPECT_EQ(m.ColumnAxial[1][2], 1.5e308);            // line 1 of storey 2 fits
-    EXPECT_EQ(m.ColumnAxial[2][2], 1.5e308);            // the running value before the failing add
-    EXPECT_EQ(m.ColumnMoment[2][2], 0.0);               // the moment was complete
-    EXPECT_EQ(m.ColumnMoment[3][2], 7.0);               // never reached
+    EXPECT_EQ(m.ColumnAxial[1][2], 1.5e308); // line 1 of storey 2 fits
+    EXPECT_EQ(m.ColumnAxial[2][2], 1.5e308); // the running value before the failing add
+    EXPECT_EQ(m.ColumnMoment[2][2], 0.0);    // the moment was complete
+    EXPECT_EQ(m.ColumnMoment[3][2], 7.0);    // never reached
 }
 
 TEST(Analysis, StoreyHeightsDoNotEnter) {

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "model/FrameModel.h"
 
 #include "model/Errors.h"
-#include "model/FrameModel.h"
+
+#include <gtest/gtest.h>
 
 using namespace kestrum;
 

@@ -1,14 +1,15 @@
+#include "results/ResultsFile.h"
+
+#include "model/Analysis.h"
+#include "model/Errors.h"
+#include "results/ResultsTable.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "model/Analysis.h"
-#include "model/Errors.h"
-#include "results/ResultsFile.h"
-#include "results/ResultsTable.h"
 
 using namespace kestrum;
 namespace fs = std::filesystem;

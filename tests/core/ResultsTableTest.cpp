@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "results/ResultsTable.h"
 
 #include "model/Analysis.h"
-#include "results/ResultsTable.h"
+
+#include <gtest/gtest.h>
 
 using namespace kestrum;
 
@@ -47,8 +48,8 @@ TEST(ResultsTable, DimensionsAndCornersFollowTheCounts) {
         const char* lastHeading;
         int lastStoreyRow;
     };
-    for (const Case& c : {Case{2, 1, 4, 6, "2", 1}, Case{4, 5, 8, 26, "4", 21},
-                          Case{20, 20, 40, 101, "20", 96}}) {
+    for (const Case& c :
+         {Case{2, 1, 4, 6, "2", 1}, Case{4, 5, 8, 26, "4", 21}, Case{20, 20, 40, 101, "20", 96}}) {
         TextTable table;
         FillResultsTable(analysedFrame(c.axes, c.storeys), table);
         EXPECT_EQ(table.ColCount(), c.cols);
