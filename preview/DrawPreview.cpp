@@ -1,7 +1,119 @@
 #include "preview/DrawPreview.h"
 
+#include "model/Errors.h"
+#include "model/Extended.h"
+#include "model/NumberText.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
 namespace kestrum {
 
-void DrawPreview(const FrameModel&, Canvas&, int, int) {}
+namespace {
+
+// The extended values nearest to the margin fractions, not the doubles.
+constexpr Extended WideMargin = 0.08L;
+constexpr Extended NarrowMargin = 0.04L;
+
+// Pixel positions are 32-bit and wrap on overflow: widths that nearly cancel can carry the
+// running position far beyond the box and back.
+std::int32_t add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t sub(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// Rounds to nearest, ties to even (the default rounding mode).
+Extended rounded(Extended v) {
+    return std::nearbyint(v);
+}
+
+std::int32_t margin(std::int32_t size, Extended fraction) {
+    return static_cast<std::int32_t>(rounded(size * fraction));
+}
+
+double sum(const Row& values, int count) {
+    double total = 0.0;
+    for (int i = 1; i <= count; ++i)
+        total = StoreDouble(Extended(total) + values[i]);
+    return total;
+}
+
+// (room * part) / total, rounded through a 64-bit integer of which the low 32 bits are kept.
+// Over a zero total, a zero dividend is an invalid operation and any other a division by zero.
+std::int32_t scaled(std::int32_t room, double part, double total) {
+    const Extended dividend = Extended(room) * part;
+    if (total == 0.0) {
+        if (dividend == 0)
+            throw InvalidOperationError();
+        throw ZeroDivideError();
+    }
+    const Extended r = rounded(dividend / total);
+    constexpr Extended Limit = 0x1p63L;
+    if (!(r >= -Limit && r < Limit))
+        throw InvalidOperationError();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(r)));
+}
+
+void line(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
+void supportMark(Canvas& canvas, std::int32_t x, std::int32_t yFoot) {
+    const std::int32_t below = add(yFoot, 5);
+    line(canvas, sub(x, 10), yFoot, add(x, 10), yFoot);
+    line(canvas, x, yFoot, sub(x, 5), below);
+    line(canvas, sub(x, 7), yFoot, sub(x, 12), below);
+    line(canvas, add(x, 7), yFoot, add(x, 2), below);
+}
+
+} // namespace
+
+void DrawPreview(const FrameModel& model, Canvas& canvas, int width, int height) {
+    const std::int32_t W = width, H = height;
+    const std::int32_t Lm = margin(W, WideMargin);
+    const std::int32_t Rm = margin(W, NarrowMargin);
+    const std::int32_t Bm = margin(H, NarrowMargin);
+    const std::int32_t Tm = margin(H, WideMargin);
+    const std::int32_t yFoot = sub(H, Bm);
+
+    canvas.SetFontColor(ColorYellow);
+    canvas.SetBrushColor(ColorBlack);
+    canvas.Rectangle(0, 0, W, H);
+    canvas.SetPenColor(ColorWhite);
+
+    const int spanCount = model.AxisCount - 1;
+    const double sumX = sum(model.SpanLength, spanCount);
+    const double sumY = sum(model.StoreyHeight, model.StoreyCount);
+
+    std::array<std::int32_t, MaxCount + 1> w{}, h{};
+    const std::int32_t roomX = sub(sub(W, Lm), Rm);
+    for (int j = 1; j <= spanCount; ++j)
+        w[j] = scaled(roomX, model.SpanLength[j], sumX);
+    const std::int32_t roomY = sub(sub(H, Tm), Bm);
+    for (int k = 1; k <= model.StoreyCount; ++k)
+        h[k] = scaled(roomY, model.StoreyHeight[k], sumY);
+
+    std::int32_t x = Lm;
+    for (int i = 1; i <= model.AxisCount; ++i) {
+        line(canvas, x, Tm, x, yFoot);
+        canvas.TextOut(sub(x, canvas.FontSize() / 2), Tm / 2, FormatInteger(i));
+        supportMark(canvas, x, yFoot);
+        if (i < model.AxisCount)
+            x = add(x, w[i]);
+    }
+
+    std::int32_t y = Tm;
+    for (int k = 1; k <= model.StoreyCount; ++k) {
+        line(canvas, Lm, y, x, y);
+        canvas.TextOut(Lm / 2, sub(sub(y, canvas.FontSize() / 2), 1), FormatInteger(k));
+        y = add(y, h[k]);
+    }
+    canvas.TextOut(Lm / 2 - 5, sub(sub(y, canvas.FontSize() / 2), 2), "B");
+}
 
 } // namespace kestrum

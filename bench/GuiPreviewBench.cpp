@@ -1,0 +1,45 @@
+#include "preview/DrawPreview.h"
+#include "ui/PainterCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace kestrum;
+
+namespace {
+
+FrameModel uniformFrame(int axes, int storeys) {
+    FrameModel m;
+    m.AxisCount = axes;
+    m.StoreyCount = storeys;
+    for (int j = 1; j < axes; ++j)
+        m.SpanLength[j] = 4.0;
+    for (int k = 1; k <= storeys; ++k)
+        m.StoreyHeight[k] = 3.0;
+    return m;
+}
+
+// One whole picture through the Qt canvas into an image the size of the paint box.
+void drawOnImage(benchmark::State& state, int axes, int storeys, int width, int height) {
+    static int argc = 1;
+    static char name[] = "GuiPreviewBench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+
+    const FrameModel m = uniformFrame(axes, storeys);
+    QImage image(width, height, QImage::Format_RGB32);
+    CanvasState canvasState;
+    canvasState.font = QFont("MS Sans Serif", 8);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PainterCanvas canvas(painter, canvasState);
+        DrawPreview(m, canvas, width, height);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(drawOnImage, startup_frame_542x424, 4, 5, 542, 424);
+BENCHMARK_CAPTURE(drawOnImage, frame_20x20_3000x2000, 20, 20, 3000, 2000);

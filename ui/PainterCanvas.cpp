@@ -1,0 +1,101 @@
+#include "ui/PainterCanvas.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace kestrum {
+
+namespace {
+
+QColor toQColor(Color c) {
+    return QColor::fromRgb(static_cast<QRgb>(c));
+}
+
+// Whole-pixel areas, in double so that coordinates near the 32-bit limits cannot overflow.
+void fill(QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+          const QColor& color) {
+    painter.fillRect(QRectF(double(x), double(y), double(w), double(h)), color);
+}
+
+int sign(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter, CanvasState& state)
+    : painter_(painter), state_(state) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::SetPenColor(Color color) {
+    state_.penColor = toQColor(color);
+}
+
+void PainterCanvas::SetBrushColor(Color color) {
+    state_.brushColor = toQColor(color);
+}
+
+void PainterCanvas::SetFontColor(Color color) {
+    state_.fontColor = toQColor(color);
+}
+
+int PainterCanvas::FontSize() const {
+    const int size = state_.font.pointSize();
+    // A font asked for in pixels has no point size of its own; the matched font has one.
+    return size >= 0 ? size : QFontInfo(state_.font).pointSize();
+}
+
+void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const std::int64_t w = std::int64_t(x2) - x1, h = std::int64_t(y2) - y1;
+    if (w <= 0 || h <= 0)
+        return;
+    fill(painter_, x1, y1, w, h, state_.brushColor);
+    fill(painter_, x1, y1, w, 1, state_.penColor);
+    fill(painter_, x1, y2 - 1, w, 1, state_.penColor);
+    fill(painter_, x1, y1, 1, h, state_.penColor);
+    fill(painter_, x2 - 1, y1, 1, h, state_.penColor);
+}
+
+void PainterCanvas::MoveTo(int x, int y) {
+    state_.penPosition = QPoint(x, y);
+}
+
+// With a flat cap Qt leaves out the right-hand (or lower) end of a one-pixel line, whichever way
+// the line runs, while the line must leave out its own end point. So it is drawn with both ends
+// included, up to the last pixel that belongs to it. Of n steps along the major axis that pixel is
+// step n - 1: on each axis it lies d / n rounded short of the end point, which is one pixel on the
+// major axis and on a minor axis that moves at least half as far, else none. The pixels are exact
+// for horizontal, vertical and diagonal lines, the only ones the preview draws; steeper or flatter
+// lines may differ from the toolkit's by a pixel in their middle.
+void PainterCanvas::LineTo(int x, int y) {
+    const QPoint from = state_.penPosition;
+    state_.penPosition = QPoint(x, y);
+    const std::int64_t dx = std::int64_t(x) - from.x(), dy = std::int64_t(y) - from.y();
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0)
+        return;
+    const auto shortBy = [n](std::int64_t d) { return 2 * std::llabs(d) >= n ? sign(d) : 0; };
+    QPen pen(state_.penColor, 0);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
+    painter_.drawLine(QPointF(from), QPointF(double(x - shortBy(dx)), double(y - shortBy(dy))));
+}
+
+void PainterCanvas::TextOut(int x, int y, std::string_view text) {
+    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    painter_.setFont(state_.font);
+    const QFontMetrics metrics(state_.font, painter_.device());
+    fill(painter_, x, y, metrics.horizontalAdvance(s), metrics.height(), state_.brushColor);
+    painter_.setPen(state_.fontColor);
+    painter_.drawText(QPointF(x, double(y) + metrics.ascent()), s);
+}
+
+} // namespace kestrum

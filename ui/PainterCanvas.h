@@ -1,0 +1,46 @@
+#pragma once
+
+// The preview's Canvas on a QPainter, with the conventions of the toolkit canvas the drawing was
+// made for: rectangles and lines stop short of their far corner or end point, text sits on an
+// opaque box of the brush colour, and no edge is smoothed.
+
+#include "preview/Canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+
+class QPainter;
+
+namespace kestrum {
+
+// The canvas settings a paint box keeps from one paint to the next. The pen starts black, so
+// the first outline vanishes on the black background.
+struct CanvasState {
+    QColor penColor = Qt::black;
+    QColor brushColor = Qt::white;
+    QColor fontColor = Qt::black;
+    QFont font;
+    QPoint penPosition;
+};
+
+// Draws with painter for the length of one paint, reading and changing state.
+class PainterCanvas : public Canvas {
+public:
+    PainterCanvas(QPainter& painter, CanvasState& state);
+
+    void SetPenColor(Color color) override;
+    void SetBrushColor(Color color) override;
+    void SetFontColor(Color color) override;
+    int FontSize() const override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, std::string_view text) override;
+
+private:
+    QPainter& painter_;
+    CanvasState& state_;
+};
+
+} // namespace kestrum
