@@ -85,7 +85,10 @@ void WriteResultsFile(const std::string& path, std::string_view text, const File
     // Replace what a symbolic link points to, not the link.
     std::error_code ec;
     const fs::path real = fs::is_symlink(target, ec) ? fs::canonical(target, ec) : fs::path(target);
-    std::string temporary = (real.parent_path() / ("." + real.filename().string() + ".XXXXXX"));
+    fs::path hidden = real.parent_path() / ".";
+    hidden += real.filename();
+    hidden += ".XXXXXX";
+    std::string temporary = hidden.string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         writeInPlace(target, text, writer);
