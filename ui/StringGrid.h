@@ -1,0 +1,120 @@
+#pragma once
+
+// A grid of cell texts. Row 0 and column 0 are fixed headings that stay in view while the other
+// cells scroll by whole cells. Read-only, the user selects a block of cells with the mouse or
+// Shift and the arrows; editable, the current data cell always shows an editor, and every
+// keystroke in it is written into the table, so the table always holds what the cells show.
+//
+// Every cell is followed by a one-pixel slot on its right and below it, where the line between
+// cells is drawn: always around heading cells, between data cells only with gridLines.
+
+#include "results/TextTable.h"
+
+#include <QAbstractScrollArea>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QScrollBar;
+
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+    Q_PROPERTY(bool gridLines READ gridLines WRITE setGridLines)
+
+public:
+    static constexpr int defaultColWidth = 64;
+    static constexpr int defaultRowHeight = 24;
+
+    explicit StringGrid(QWidget* parent = nullptr);
+
+    kestrum::TextTable& table() { return table_; }
+    const kestrum::TextTable& table() const { return table_; }
+    // Brings the grid in step with table() after it was written directly: new columns take the
+    // default width, the current cell is clamped to the data cells, the editor shows its cell's
+    // new text, all of it selected.
+    void tableChanged();
+
+    // The setters below write the table and then call tableChanged().
+    int colCount() const { return table_.ColCount(); }
+    int rowCount() const { return table_.RowCount(); }
+    void setColCount(int count);
+    void setRowCount(int count);
+    const std::string& cell(int col, int row) const { return table_.Cell(col, row); }
+    void setCell(int col, int row, const std::string& text);
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int width);
+
+    int currentCol() const { return currentCol_; }
+    int currentRow() const { return currentRow_; }
+    // Clamped to the data cells and scrolled into view.
+    void setCurrentCell(int col, int row);
+    // The selected block in cells: x and width are columns, y and height rows.
+    QRect selection() const;
+    // The cell's place in the viewport, or an empty rectangle while it is out of view.
+    QRect cellRect(int col, int row) const;
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    bool gridLines() const { return gridLines_; }
+    void setGridLines(bool gridLines);
+
+    QSize sizeHint() const override;
+
+signals:
+    void currentCellChanged(int col, int row);
+    void cellEdited(int col, int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Both directions share one layout: index 0 fixed, then the scrolled cells from first().
+    int count(Qt::Orientation o) const;
+    int extent(Qt::Orientation o, int index) const;
+    int step(Qt::Orientation o, int index) const { return extent(o, index) + 1; }
+    QScrollBar* bar(Qt::Orientation o) const;
+    int first(Qt::Orientation o) const;
+    int viewExtent(Qt::Orientation o) const;
+    int start(Qt::Orientation o, int index) const;
+    int indexAt(Qt::Orientation o, int pos) const;
+    int lastFirst(Qt::Orientation o) const;
+    int wholeCellsInView(Qt::Orientation o) const;
+    std::vector<int> indicesInView(Qt::Orientation o) const;
+    void scrollIntoView(Qt::Orientation o, int index);
+    int clampToData(Qt::Orientation o, int index) const;
+
+    bool isDataCell(int col, int row) const;
+    bool editorWanted() const;
+    void updateScrollBars();
+    void placeEditor();
+    void loadEditor();
+    void moveCurrent(int col, int row, bool extend);
+    bool navigate(int key, Qt::KeyboardModifiers modifiers);
+    bool editorKey(QKeyEvent* event);
+    void toggleEditorSelection();
+    int sizingColAt(QPoint pos) const;
+    void paintCell(QPainter& painter, int col, int row, const QRect& selected) const;
+
+    kestrum::TextTable table_;
+    std::vector<int> colWidths_;
+    bool editable_ = false;
+    bool gridLines_ = false;
+    int currentCol_ = 1;
+    int currentRow_ = 1;
+    int anchorCol_ = 1;
+    int anchorRow_ = 1;
+    int sizingCol_ = -1;
+    bool selecting_ = false;
+    QLineEdit* editor_;
+};
