@@ -1,0 +1,25 @@
+#include "cli/Analyse.h"
+
+#include "cli/InputError.h"
+#include "model/Analysis.h"
+
+#include <string>
+
+namespace kestrum::cli {
+
+namespace {
+template <class Stage> void run(Stage stage, FrameModel& model, const char* name) {
+    try {
+        stage(model);
+    } catch (const OverflowError& e) {
+        throw InputError(std::string(name) + " analysis: " + e.what());
+    }
+}
+} // namespace
+
+void AnalyseFrame(FrameModel& model) {
+    run(ComputeBeamResults, model, "beam");
+    run(ComputeColumnResults, model, "column");
+}
+
+} // namespace kestrum::cli

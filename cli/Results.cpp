@@ -1,0 +1,26 @@
+#include "cli/Results.h"
+
+#include "results/ResultsFile.h"
+#include "results/ResultsTable.h"
+
+namespace kestrum::cli {
+
+std::string ResultsText(const FrameModel& model) {
+    TextTable table;
+    FillResultsTable(model, table);
+    return BuildResultsText(table);
+}
+
+std::string BuildResults(const FrameModel& model, OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Csv:
+        return ResultsCsv(model);
+    case OutputFormat::Json:
+        return ResultsJson(model);
+    case OutputFormat::Text:
+        break;
+    }
+    return ResultsText(model);
+}
+
+} // namespace kestrum::cli
