@@ -72,6 +72,8 @@ void WriteResultsFile(const std::string& path, std::string_view text) {
 }
 
 void WriteResultsFile(const std::string& path, std::string_view text, const FileWriter& writer) {
+    if (path.empty())
+        throw CreateFileError(path, reasonFor(ENOENT));
     const std::string target = fs::absolute(path).string();
 
     // Refuse a target we could not write before anything is touched.

@@ -155,7 +155,7 @@ TEST_F(ResultsFileWrite, CannotCreateInAMissingFolderOrOverAFolder) {
         const char* reason;
     };
     for (const Case& c : {Case{dir / "missing" / "out.txt", "No such file or directory"},
-                          Case{dir, "Is a directory"}}) {
+                          Case{dir, "Is a directory"}, Case{"", "No such file or directory"}}) {
         try {
             WriteResultsFile(c.target.string(), "x\r\n");
             FAIL() << "no error for " << c.target;
