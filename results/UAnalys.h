@@ -1,0 +1,32 @@
+#pragma once
+
+#include "results/TextTable.h"
+#include "ui/ModalDialog.h"
+
+#include <QScopedPointer>
+
+namespace Ui {
+class TfrmAnalys;
+}
+class SaveFileDialog;
+
+// The results window: shows the results table and saves it as a fixed-width text file.
+class TfrmAnalys : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAnalys(QWidget* parent = nullptr);
+    ~TfrmAnalys() override;
+
+    // The table shown; filled while the window is hidden.
+    kestrum::TextTable& Table();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Save1Click();
+    void Close1Click();
+
+    QScopedPointer<Ui::TfrmAnalys> ui;
+    SaveFileDialog* SaveDialog1;
+};

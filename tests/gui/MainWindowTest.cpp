@@ -1,0 +1,283 @@
+#include "gui/ModalAction.h"
+#include "model/FrameModel.h"
+#include "results/UAnalys.h"
+#include "ui/SaveFileDialog.h"
+#include "ui/SpinEdit.h"
+#include "ui/StringGrid.h"
+#include "ui/UMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace kestrum;
+
+namespace {
+
+// Closes the next error box and hands back its text.
+QString* expectErrorBox(QString* text) {
+    WhenModal<QMessageBox>([text](QMessageBox* box) {
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    return text;
+}
+
+// A bound socket file: it exists, but cannot be opened for writing, by root neither.
+class SocketFile {
+public:
+    explicit SocketFile(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        std::copy(name.begin(), name.end(), address.sun_path);
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~SocketFile() { ::close(fd_); }
+    bool bound() const { return bound_; }
+
+private:
+    int fd_;
+    bool bound_ = false;
+};
+
+// Types a name into the save dialog, as a user would.
+void typeFileName(SaveFileDialog* dialog, const QString& name) {
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithTheDefaultFrame();
+    void countsStopAtTwentyNotNinetyNine();
+    void uniformSpanTexts_data();
+    void uniformSpanTexts();
+    void deletingTheCountFollowsAtOnceAndLeavingRestoresIt();
+    void zeroSpansAreReportedOnce();
+    void analysisShowsTheResultsModally();
+    void saveWritesTheExactFile();
+    void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheWindowOpen();
+
+private:
+    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
+    void openResultsAnd(std::function<void(TfrmAnalys*)> action);
+
+    FrameModel model;
+    TfrmMain* main = nullptr;
+    TfrmAnalys* analys = nullptr;
+};
+
+void MainWindowTest::init() {
+    model = FrameModel();
+    main = new TfrmMain(model);
+    analys = new TfrmAnalys(main);
+    main->SetDialogs(nullptr, nullptr, analys);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+void MainWindowTest::cleanup() {
+    delete main;
+    main = nullptr;
+}
+
+void MainWindowTest::startsWithTheDefaultFrame() {
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project"));
+    QCOMPARE(child<QLabel>("Label7")->text(), QString("Edited: 15-2-1386"));
+    QCOMPARE(model.AxisCount, 4);
+    QCOMPARE(model.StoreyCount, 5);
+    QCOMPARE(model.SpanLength[3], 4.0);
+    QCOMPARE(model.SpanLength[4], 0.0);
+    QCOMPARE(model.StoreyHeight[5], 3.0);
+    QCOMPARE(model.BeamLoad[20][20], 1000.0);
+    QCOMPARE(child<QWidget>("pbPreview")->size(), QSize(542, 424));
+}
+
+void MainWindowTest::countsStopAtTwentyNotNinetyNine() {
+    auto* seX = child<SpinEdit>("seX");
+    seX->lineEdit()->setFocus();
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(seX->lineEdit(), Qt::Key_Up);
+    QCOMPARE(seX->text(), QString("20"));
+    QCOMPARE(model.AxisCount, 20);
+    QCOMPARE(model.SpanLength[19], 4.0);
+
+    model.SpanLength[19] = 7.0; // as if set in the span editor
+    QTest::keyClick(seX->lineEdit(), Qt::Key_Up);
+    QCOMPARE(model.SpanLength[19], 7.0); // no change event at the limit
+}
+
+void MainWindowTest::uniformSpanTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("span");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << "5.5" << 5.5 << "";
+    QTest::newRow("empty") << "" << 4.0 << "'' is not a valid floating point value.";
+    QTest::newRow("letters") << "abc" << 4.0 << "'abc' is not a valid floating point value.";
+    QTest::newRow("comma") << "4,5" << 4.0 << "'4,5' is not a valid floating point value.";
+    QTest::newRow("too large") << "1e400" << 4.0 << "Floating point overflow.";
+}
+
+void MainWindowTest::uniformSpanTexts() {
+    QFETCH(QString, text);
+    QFETCH(double, span);
+    QFETCH(QString, message);
+    QString shown;
+    if (!message.isEmpty())
+        expectErrorBox(&shown);
+    child<QLineEdit>("edX")->setText(text);
+    QTRY_COMPARE(shown, message);
+    for (int j = 1; j <= 3; ++j)
+        QCOMPARE(model.SpanLength[j], span);
+    QCOMPARE(model.AxisCount, 4);
+}
+
+void MainWindowTest::deletingTheCountFollowsAtOnceAndLeavingRestoresIt() {
+    auto* seY = child<SpinEdit>("seY");
+    seY->setValue(10);
+    seY->lineEdit()->setFocus();
+    QTest::keyClick(seY->lineEdit(), Qt::Key_End);
+    QTest::keyClick(seY->lineEdit(), Qt::Key_Backspace); // no typing, no backspace
+    QCOMPARE(seY->text(), QString("10"));
+    QTest::keyClick(seY->lineEdit(), Qt::Key_Home);
+    QTest::keyClick(seY->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(seY->text(), QString("0"));
+    QCOMPARE(model.StoreyCount, 0);
+
+    child<QLineEdit>("edY")->setFocus(); // leaving the box puts the count back in range
+    QCOMPARE(seY->text(), QString("1"));
+    QCOMPARE(model.StoreyCount, 1);
+
+    auto* seX = child<SpinEdit>("seX");
+    seX->lineEdit()->setFocus();
+    QTest::keyClick(seX->lineEdit(), Qt::Key_Home);
+    QTest::keyClick(seX->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(seX->text(), QString());
+    QCOMPARE(model.AxisCount, 2); // an empty text reads as the minimum
+    child<QLineEdit>("edX")->setFocus();
+    QCOMPARE(seX->text(), QString("2"));
+}
+
+void MainWindowTest::zeroSpansAreReportedOnce() {
+    QString shown;
+    expectErrorBox(&shown);
+    child<QLineEdit>("edX")->setText("0");
+    QTRY_COMPARE(shown, QString("Invalid floating point operation."));
+    QCOMPARE(model.SpanLength[1], 0.0);
+
+    // Repaints of the same failing frame report nothing more.
+    main->repaint();
+    QTest::qWait(100);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    shown.clear();
+    expectErrorBox(&shown);
+    child<QLineEdit>("edY")->setText("0"); // the span sum fails first, whatever the storeys
+    QTRY_COMPARE(shown, QString("Invalid floating point operation."));
+}
+
+void MainWindowTest::openResultsAnd(std::function<void(TfrmAnalys*)> action) {
+    bool acted = false;
+    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
+        action(window);
+        acted = true;
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QVERIFY(acted);
+    QVERIFY(!analys->isVisible());
+}
+
+void MainWindowTest::analysisShowsTheResultsModally() {
+    openResultsAnd([](TfrmAnalys* window) {
+        QCOMPARE(window->windowTitle(), QString("Analysis Output Result (UNITS = Kg-m)"));
+        auto* grid = window->findChild<StringGrid*>("sgOut");
+        QCOMPARE(grid->table().ColCount(), 8);
+        QCOMPARE(grid->table().RowCount(), 26);
+        QCOMPARE(grid->table().Cell(7, 25), std::string("M=-3600"));
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QCOMPARE(model.ColumnAxial[2][5], 20000.0);
+}
+
+void MainWindowTest::saveWritesTheExactFile() {
+    QTemporaryDir dir;
+    openResultsAnd([&](TfrmAnalys* window) {
+        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
+            QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
+            typeFileName(dialog, dir.filePath("result"));
+            dialog->accept();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    const QByteArray saved = readAll(dir.filePath("result.TXT"));
+    QCOMPARE(saved.size(), 2548);
+    QVERIFY(saved.startsWith(QByteArray(12, ' ') + QByteArray(11, ' ') + "1"));
+    QVERIFY(saved.endsWith("M=-3600\r\n"));
+}
+
+void MainWindowTest::cancelledSaveWritesNothing() {
+    QTemporaryDir dir;
+    openResultsAnd([&](TfrmAnalys* window) {
+        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+            typeFileName(dialog, dir.filePath("result.txt"));
+            dialog->reject();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void MainWindowTest::failedSaveKeepsTheWindowOpen() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("busy.txt");
+    const SocketFile socket(target);
+    QVERIFY(socket.bound());
+    QString shown;
+    bool stillOpen = false;
+    openResultsAnd([&](TfrmAnalys* window) {
+        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+            typeFileName(dialog, target);
+            WhenModal<QMessageBox>([&](QMessageBox* question) { // replace the existing file?
+                question->button(QMessageBox::Yes)->click();
+                WhenModal<QMessageBox>(
+                    [&](QMessageBox* box) {
+                        shown = box->text();
+                        box->button(QMessageBox::Ok)->click();
+                    },
+                    question);
+            });
+            dialog->accept();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        stillOpen = window->isVisible();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(shown, "Cannot create file \"" + target + "\". No such device or address.");
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,23 @@
+#include "ui/ModalDialog.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+int ModalDialog::ShowModal() {
+    if (!shownBefore_) {
+        CenterOnDesktop(this);
+        shownBefore_ = true;
+    }
+    return exec();
+}
+
+void ModalDialog::reject() {
+    done(mrCancel);
+}
+
+void CenterOnDesktop(QWidget* window) {
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(std::max(0, desktop.x() + (desktop.width() - size.width()) / 2),
+                 std::max(0, desktop.y() + (desktop.height() - size.height()) / 2));
+}

@@ -1,0 +1,27 @@
+#include "ui/UGrid.h"
+
+#include "ui/StringGrid.h"
+#include "ui_UGrid.h"
+
+TfrmGrid::TfrmGrid(QWidget* parent)
+    : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(new Ui::TfrmGrid) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    for (StringGrid* grid : {ui->sgL, ui->sgH})
+        grid->setColCount(2);
+    ui->sgL->setFocus();
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+TfrmGrid::~TfrmGrid() = default;
+
+StringGrid& TfrmGrid::sgL() {
+    return *ui->sgL;
+}
+
+StringGrid& TfrmGrid::sgH() {
+    return *ui->sgH;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/ModalDialog.h"
+
+#include <QScopedPointer>
+
+namespace Ui {
+class TfrmGrid;
+}
+class StringGrid;
+
+// The span and storey-height editor: two grids of texts that the main window fills from the
+// model and reads back on OK. It has no handlers of its own.
+class TfrmGrid : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGrid(QWidget* parent = nullptr);
+    ~TfrmGrid() override;
+
+    StringGrid& sgL();
+    StringGrid& sgH();
+
+private:
+    QScopedPointer<Ui::TfrmGrid> ui;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/ModalDialog.h"
+
+#include <QScopedPointer>
+
+namespace Ui {
+class TfrmW;
+}
+class QComboBox;
+class StringGrid;
+
+// The uniform load editor: a grid of load texts that the main window fills from the model and
+// reads back on OK; GO fills cells of the grid, never the model.
+class TfrmW : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit TfrmW(QWidget* parent = nullptr);
+    ~TfrmW() override;
+
+    StringGrid& sgW();
+    QComboBox& cbW();
+
+private:
+    void btnGoClick();
+
+    QScopedPointer<Ui::TfrmW> ui;
+};
