@@ -1,0 +1,97 @@
+// The program as a user meets it, offscreen: start-up to the main window's first completed
+// paint, and the analysis command for the largest frame up to the results window laid out.
+// Also reports the process's peak memory.
+
+#include "model/FrameModel.h"
+#include "results/UAnalys.h"
+#include "ui/PaintBox.h"
+#include "ui/SpinEdit.h"
+#include "ui/UGrid.h"
+#include "ui/UMain.h"
+#include "ui/UW.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The four windows as the program's entry creates them.
+struct Program {
+    kestrum::FrameModel model;
+    TfrmMain frmMain{model};
+    TfrmW frmW{&frmMain};
+    TfrmGrid frmGrid{&frmMain};
+    TfrmAnalys frmAnalys{&frmMain};
+    Program() { frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys); }
+};
+
+// Shows the main window and returns once its preview has been painted.
+void showUntilPainted(Program& program) {
+    bool painted = false;
+    auto* preview = program.frmMain.findChild<kestrum::PaintBox*>("pbPreview");
+    const auto connection =
+        QObject::connect(preview, &kestrum::PaintBox::paint, [&] { painted = true; });
+    program.frmMain.show();
+    while (!painted)
+        QApplication::processEvents();
+    QObject::disconnect(connection);
+}
+
+double peakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // the figure is in kB
+    return 0;
+}
+
+void StartupToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        auto program = std::make_unique<Program>();
+        showUntilPainted(*program);
+        state.PauseTiming();
+        program.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartupToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void LargestAnalysisShown(benchmark::State& state) {
+    Program program;
+    showUntilPainted(program);
+    program.frmMain.findChild<SpinEdit*>("seX")->setValue(kestrum::MaxCount);
+    program.frmMain.findChild<SpinEdit*>("seY")->setValue(kestrum::MaxCount);
+    auto* start = program.frmMain.findChild<QPushButton*>("btnAnalys");
+    for (auto _ : state) {
+        // Closes the results window once it has been shown and laid out.
+        QTimer::singleShot(0, &program.frmAnalys, [&] { program.frmAnalys.close(); });
+        start->click();
+    }
+    state.counters["peak MB"] = peakMemoryMegabytes();
+}
+BENCHMARK(LargestAnalysisShown)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    {
+        Program program;
+        showUntilPainted(program);
+        std::printf("Cold start-up to first paint (QApplication included): %.1f ms\n",
+                    sinceStart.nsecsElapsed() / 1e6);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("Peak memory: %.1f MB\n", peakMemoryMegabytes());
+    return 0;
+}
