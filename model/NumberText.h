@@ -3,12 +3,12 @@
 // How numbers become text and back. Independent of the C locale: the only regional setting is
 // the decimal mark, passed in (by default the program-wide DecimalMark, read at each call).
 
+#include "model/DecimalMark.h"
+#include "model/Extended.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "model/DecimalMark.h"
-#include "model/Extended.h"
 
 namespace kestrum {
 

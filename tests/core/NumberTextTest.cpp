@@ -1,0 +1,376 @@
+#include "model/NumberText.h"
+
+#include "model/Errors.h"
+#include "model/Extended.h"
+
+#include <bit>
+#include <cfenv>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace kestrum {
+namespace {
+
+using Limits = std::numeric_limits<Extended>;
+
+Extended FromBits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+
+std::string HexText(Extended v) {
+    char text[48];
+    return std::string(text,
+                       std::to_chars(text, text + sizeof text, v, std::chars_format::hex).ptr);
+}
+
+// Equal down to the sign of zero.
+testing::AssertionResult Same(Extended actual, Extended expected) {
+    if (actual == expected && std::signbit(actual) == std::signbit(expected))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << HexText(actual) << " instead of " << HexText(expected);
+}
+
+struct Formatted {
+    const char* name;
+    Extended value;
+    const char* text;
+};
+
+void ExpectTexts(std::initializer_list<Formatted> cases, char mark = '.') {
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, mark), c.text) << c.name;
+}
+
+struct Parsed {
+    const char* text;
+    Extended value;
+};
+
+void ExpectValues(std::initializer_list<Parsed> cases, char mark = '.') {
+    for (const auto& c : cases)
+        EXPECT_TRUE(Same(ParseNumber(c.text, mark), c.value)) << '"' << c.text << '"';
+}
+
+void ExpectRejected(std::initializer_list<const char*> texts, char mark = '.') {
+    for (const char* text : texts)
+        EXPECT_THROW(ParseNumber(text, mark), ConvertError) << '"' << text << '"';
+}
+
+TEST(FormatNumber, ResultsAsTheTableShowsThem) {
+    ExpectTexts({
+        {"mid-span moment", 1280, "1280"},
+        {"support moment", 720, "720"},
+        {"shear", 2000, "2000"},
+        {"negative moment", -720, "-720"},
+        {"fraction", 1234567.891, "1234567.891"},
+        {"half", 0.5, "0.5"},
+    });
+}
+
+TEST(FormatNumber, ZeroInfinityAndNaN) {
+    ExpectTexts({
+        {"zero", 0.0, "0"},
+        {"negative zero has no sign", -0.0, "0"},
+        {"infinity", Limits::infinity(), "INF"},
+        {"negative infinity", -Limits::infinity(), "-INF"},
+        {"not a number", Limits::quiet_NaN(), "NAN"},
+    });
+}
+
+// The form is chosen by the decimal exponent: plain digits from 0.0001 up to below 1E15.
+TEST(FormatNumber, FormChosenByMagnitude) {
+    ExpectTexts({
+        {"smallest plain fraction", 0.0001, "0.0001"},
+        {"plain fraction with zeros", 0.00012345, "0.00012345"},
+        {"just below 0.0001", 0.00001, "1E-5"},
+        {"negative scientific", -0.00001, "-1E-5"},
+        {"scientific with fraction", 0.0000123, "1.23E-5"},
+        {"eight nines", 0.000099999999, "9.9999999E-5"},
+        {"two-digit exponent", 1.5e-10, "1.5E-10"},
+        {"padded with zeros", 1e14, "100000000000000"},
+        {"largest plain integer", 999999999999999, "999999999999999"},
+        {"sixteen integer digits", 1e15, "1E15"},
+        {"three-digit exponent", 1e100, "1E100"},
+    });
+}
+
+TEST(FormatNumber, RoundingCarries) {
+    ExpectTexts({
+        {"carry into a 16th integer digit", 999999999999999.9, "1E15"},
+        {"scientific, rounded up", 123456789012345678.0, "1.23456789012346E17"},
+        {"fraction dropped, rounded up", 123456789012345.67, "123456789012346"},
+        {"one third", 1.0 / 3, "0.333333333333333"},
+        {"two thirds", 2.0 / 3, "0.666666666666667"},
+        {"0.1 + 0.2", 0.1 + 0.2, "0.3"},
+        {"carry from scientific into plain", 9.9999999999999995e-5, "0.0001"},
+        {"carry into the units", 0.9999999999999999, "1"},
+    });
+}
+
+// Digits 16 to 18 are "499" followed by more: rounded to 18 digits first they become "500",
+// so the 16th digit alone rounds up where the exact value would round down. One case per way
+// the leading digits are obtained (integer scaling up, scaling down, and the printed fallback).
+TEST(FormatNumber, SixteenthOfEighteenDigitsDecides) {
+    ExpectTexts({
+        {"fraction", 42443.12790688315, "42443.1279068832"},
+        {"large", 1.631423046506935e+29, "1.63142304650694E29"},
+        {"tiny", 4.409741482119845e-21, "4.40974148211985E-21"},
+        {"huge", 4.362855582511755e+109, "4.36285558251176E109"},
+        {"extended, 18 digits end 500", 1.000000000000004999L, "1.00000000000001"},
+        {"extended, 18 digits end 450", 1.0000000000000045L, "1"},
+    });
+}
+
+TEST(FormatNumber, ExtremesOfTheFormats) {
+    ExpectTexts({
+        {"largest double", FromBits(0x7fefffffffffffff), "1.79769313486232E308"},
+        {"smallest subnormal double", FromBits(0x0000000000000001), "4.94065645841247E-324"},
+        {"smallest normal double", FromBits(0x0010000000000000), "2.2250738585072E-308"},
+        {"largest subnormal double", FromBits(0x000fffffffffffff), "2.2250738585072E-308"},
+        {"longest double text", -1.2345678901234567e-100, "-1.23456789012346E-100"},
+        {"largest extended", Limits::max(), "1.18973149535723E4932"},
+        {"smallest subnormal extended", Limits::denorm_min(), "3.64519953188247E-4951"},
+        {"longest extended text", -Limits::min(), "-3.36210314311209E-4932"},
+    });
+}
+
+TEST(FormatNumber, CommaMark) {
+    ExpectTexts(
+        {
+            {"half", 0.5, "0,5"},
+            {"fraction", 1234567.891, "1234567,891"},
+            {"scientific", 1.5e-10, "1,5E-10"},
+            {"single-digit scientific", -0.00001, "-1E-5"},
+            {"small plain fraction", 0.00012345, "0,00012345"},
+        },
+        ',');
+}
+
+TEST(FormatNumber, DefaultMarkIsReadAtTheCall) {
+    const char previous = DecimalMark;
+    DecimalMark = ',';
+    const std::string text = FormatNumber(0.5);
+    const Extended value = ParseNumber("0,25");
+    DecimalMark = previous;
+    EXPECT_EQ(text, "0,5");
+    EXPECT_TRUE(Same(value, 0.25L));
+}
+
+TEST(ParseNumber, AcceptedForms) {
+    ExpectValues({
+        {"  12.5  ", 12.5L},
+        {"+7", 7},
+        {"007", 7},
+        {".5", 0.5L},
+        {"5.", 5},
+        {".", 0.0L},
+        {"+.", 0.0L},
+        {"-.", -0.0L},
+        {"-0", -0.0L},
+        {"1e3", 1000},
+        {"1E3", 1000},
+        {"1E+3", 1000},
+        {"1E", 1},
+        {"1E+", 1},
+        {"1E-", 1},
+        {" -1.5E-3 ", -0.0015L},
+        // Leading zeros leave the exponent's magnitude below 500, so all its digits are taken.
+        {"1E0000000005", 100000},
+    });
+}
+
+// The value is rounded once, to the extended format, not to a double.
+TEST(ParseNumber, ExtendedPrecision) {
+    ExpectValues({
+        {"0.1", 0.1L},
+        {"1.79769313486232E308", 1.79769313486232E308L},
+        {"1.18973149535723176502E4932", Limits::max()},
+        // 1 + 2^-64 lies halfway between two extended values: a tie rounds to even, and a digit
+        // beyond the hundredth still breaks the tie.
+        {"1.0000000000000000000542101086242752217003726400434970855712890625", 1},
+        {"1.0000000000000000000542101086242752217003726400434970855712890625"
+         "0000000000000000000000000000000000000000000000000000000000000001",
+         1 + Limits::epsilon()},
+    });
+}
+
+TEST(ParseNumber, UnderflowGivesSubnormalOrZero) {
+    ExpectValues({
+        {"3.6451995318824746025E-4951", Limits::denorm_min()},
+        {"2E-4951", Limits::denorm_min()},
+        {"1E-4951", 0.0L},
+        {"-1E-4999", -0.0L},
+        {"1E-4940", std::ldexp(27433340514.0L, -16445)},
+        {"1E-600", 1e-600L},
+    });
+}
+
+TEST(ParseNumber, RejectedTexts) {
+    ExpectRejected({
+        "",         "   ",   "-",    "+",  "1,5", "1 000", "- 5", "\t5",
+        "5\t",      "1.2.3", "1E 5", "E5", "+-5", "INF",   "NAN", "0x10",
+        "1E5000",   // a digit is left after the exponent reached 500
+        "0E5000",   // the same, with a value that could not overflow
+        "1E-5000",  // the same, with a value that would only underflow
+        "1E4999",   // beyond the extended range
+        "1.2E4932", // just beyond it
+    });
+}
+
+TEST(ParseNumber, CommaMark) {
+    ExpectValues({{"1,5", 1.5L}, {",5", 0.5L}, {"1E-5", 1e-5L}, {"-2,5E2", -250}}, ',');
+    ExpectRejected({"1.5", "1,2,3"}, ',');
+}
+
+TEST(ParseNumber, ErrorCarriesTheWholeText) {
+    for (const char* text : {"", "  12x ", "1,5"}) {
+        try {
+            ParseNumber(text, '.');
+            ADD_FAILURE() << "accepted \"" << text << '"';
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(ParseNumber, ValuesBeyondTheDoubleRangeFailWhenStored) {
+    const Extended largestDouble = ParseNumber(FormatNumber(FromBits(0x7fefffffffffffff)));
+    EXPECT_GT(largestDouble, Extended(std::numeric_limits<double>::max()));
+    EXPECT_THROW(StoreDouble(largestDouble), OverflowError);
+    EXPECT_THROW(StoreDouble(ParseNumber("1E600")), OverflowError);
+    EXPECT_TRUE(Same(StoreDouble(ParseNumber("1E-600")), 0.0L));
+    EXPECT_TRUE(Same(StoreDouble(ParseNumber("4.94065645841247E-324")), FromBits(1)));
+}
+
+TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_DIVBYZERO);
+    ParseNumber("0.1");
+    ParseNumber("1E-4940");
+    ParseNumber("1E-600");
+    EXPECT_THROW(ParseNumber("1E4999"), ConvertError);
+    FormatNumber(0.1);
+    FormatNumber(1e-300);
+    FormatNumber(Limits::denorm_min());
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(flags, FE_DIVBYZERO);
+}
+
+// A text made with one mark and read with the other.
+TEST(NumberText, MarkChangedBetweenFormatAndParse) {
+    EXPECT_THROW(ParseNumber(FormatNumber(1.5, '.'), ','), ConvertError);
+    EXPECT_THROW(ParseNumber(FormatNumber(1.5, ','), '.'), ConvertError);
+    EXPECT_TRUE(Same(ParseNumber(FormatNumber(1e-5, '.'), ','), 1e-5L));
+    EXPECT_TRUE(Same(ParseNumber(FormatNumber(720, ','), '.'), 720));
+}
+
+// The value rounded to 15 significant digits by the 16th of its 18 leading digits, taken from
+// the standard library's exact scientific text rather than from FormatNumber's own arithmetic.
+Extended RoundedTo15Digits(Extended v) {
+    char text[48];
+    const char* end =
+        std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 17)
+            .ptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
+    for (int i = 2; i < 19; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    const std::uint64_t rounded = digits / 1000 + (digits / 100 % 10 >= 5 ? 1 : 0);
+    std::string scientific = std::to_string(rounded) + 'e';
+    int exponent = 0;
+    std::from_chars(text + 21, end, exponent);
+    scientific += std::to_string((text[20] == '-' ? -exponent : exponent) - 14);
+    Extended value = 0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
+    return std::signbit(v) ? -value : value;
+}
+
+void ExpectRoundTrip(Extended v, std::size_t longest) {
+    for (const char mark : {'.', ','}) {
+        const std::string text = FormatNumber(v, mark);
+        Extended back = 0;
+        EXPECT_NO_THROW(back = ParseNumber(text, mark)) << text;
+        EXPECT_TRUE(Same(back, RoundedTo15Digits(v))) << HexText(v) << " gave " << text;
+        EXPECT_LE(text.size(), longest) << text;
+        EXPECT_EQ(FormatNumber(back, mark), text) << "15 digits are not kept: " << text;
+    }
+}
+
+// Format, parse back: the value rounded to 15 digits, over a fixed sample of bit patterns.
+TEST(NumberText, RoundTrip) {
+    for (const std::uint64_t bits :
+         {0x0000000000000001ull, 0x000fffffffffffffull, 0x0010000000000000ull,
+          0x7fefffffffffffffull, 0x3ff0000000000000ull, 0x3fefffffffffffffull,
+          0x4330000000000000ull, 0x43e0000000000000ull, 0xbfb999999999999aull})
+        ExpectRoundTrip(FromBits(bits), 22);
+
+    std::mt19937_64 random(20240517);
+    const auto isFinite = [](std::uint64_t bits) { return (bits >> 52 & 0x7ff) != 0x7ff; };
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t bits = random();
+        if (isFinite(bits) && (bits << 1) != 0)
+            ExpectRoundTrip(FromBits(bits), 22);
+    }
+    // Doubles of the size results have, where the integer arithmetic is used.
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t exponent = 1023 - 60 + random() % 230;
+        ExpectRoundTrip(FromBits((random() & 0x800fffffffffffffull) | exponent << 52), 22);
+    }
+    // Extended values that are not doubles, over the whole extended range.
+    std::uniform_int_distribution<int> powers(-16445, 16383);
+    for (int i = 0; i < 500; ++i) {
+        const Extended sign = (random() & 1) != 0 ? -1 : 1;
+        const auto significand = static_cast<Extended>(random() | 1ull << 63) / 0x1p64L;
+        ExpectRoundTrip(sign * std::ldexp(significand, powers(random)), 23);
+    }
+}
+
+TEST(NumberText, IgnoresTheProcessLocale) {
+    struct LocaleKept {
+        std::string previous = std::setlocale(LC_ALL, nullptr);
+        ~LocaleKept() { std::setlocale(LC_ALL, previous.c_str()); }
+    } kept;
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+    ExpectTexts({{"fraction", 1234567.891, "1234567.891"}, {"scientific", 1.5e-10, "1.5E-10"}});
+    ExpectValues({{"12.5", 12.5L}, {"-1.5E-3", -0.0015L}});
+    ExpectRejected({"1,5"});
+}
+
+TEST(FormatInteger, DecimalDigits) {
+    for (const auto& [n, text] : std::initializer_list<std::pair<std::int32_t, const char*>>{
+             {1, "1"},
+             {20, "20"},
+             {0, "0"},
+             {-5, "-5"},
+             {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+             {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+         })
+        EXPECT_EQ(FormatInteger(n), text);
+}
+
+TEST(FormatCellField, RightAlignedNeverCut) {
+    for (const auto& [text, field] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"", "            "},
+             {"M-=720", "      M-=720"},
+             {"P=1234567.89", "P=1234567.89"},
+             {"M-=1.23456789012346E17", "M-=1.23456789012346E17"},
+         })
+        EXPECT_EQ(FormatCellField(text), field);
+}
+
+TEST(FormatCellField, AppendedAfterEarlierFields) {
+    std::string line = "           1";
+    AppendCellField(line, "M-=720");
+    AppendCellField(line, "");
+    EXPECT_EQ(line, "           1      M-=720            ");
+}
+
+} // namespace
+} // namespace kestrum
