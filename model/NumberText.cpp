@@ -184,14 +184,21 @@ void WriteFifteenDigits(char* out, std::uint64_t n) {
 
 } // namespace
 
-std::string FormatNumber(Extended v, char mark) {
-    const Unpacked u = Unpack(v);
-    if (u.special)
-        return (u.significand << 1) != 0 ? "NAN" : u.negative ? "-INF" : "INF";
-    if (u.significand == 0)
-        return "0";
+namespace {
 
-    char text[32];
+constexpr std::size_t MaxNumberText = 32;
+
+// Writes the text of v into text and returns its end.
+char* WriteNumber(char (&text)[MaxNumberText], Extended v, char mark) {
+    const Unpacked u = Unpack(v);
+    const auto literal = [&text](std::string_view s) {
+        return std::copy(s.begin(), s.end(), text);
+    };
+    if (u.special)
+        return literal((u.significand << 1) != 0 ? "NAN" : u.negative ? "-INF" : "INF");
+    if (u.significand == 0)
+        return literal("0");
+
     char* out = text;
     if (u.negative)
         *out++ = '-';
@@ -201,7 +208,7 @@ std::string FormatNumber(Extended v, char mark) {
     const int e = u.exponent + trailingZeros;
     // Whole numbers below 10^15 are their own text.
     if (e >= 0 && BitLength(m) + e <= 50 && (m << e) < TenTo15)
-        return std::string(text, std::to_chars(out, text + sizeof text, m << e).ptr);
+        return std::to_chars(out, text + sizeof text, m << e).ptr;
 
     const auto exact = ExactLeadingDigits(m, e);
     // 53 significant bits within the double exponent range, subnormals included.
@@ -242,7 +249,19 @@ std::string FormatNumber(Extended v, char mark) {
         *out++ = mark;
         out = std::copy(d + exponent, d + count, out);
     }
-    return std::string(text, out);
+    return out;
+}
+
+} // namespace
+
+std::string FormatNumber(Extended v, char mark) {
+    char text[MaxNumberText];
+    return std::string(text, WriteNumber(text, v, mark));
+}
+
+void AppendNumber(std::string& out, Extended v, char mark) {
+    char text[MaxNumberText];
+    out.append(text, WriteNumber(text, v, mark));
 }
 
 namespace {

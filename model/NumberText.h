@@ -18,6 +18,9 @@ inline constexpr int CellFieldWidth = 12;
 // below 1E15, otherwise scientific as 1.5E-10 (no "+", no leading exponent zeros).
 std::string FormatNumber(Extended v, char mark = DecimalMark);
 
+// FormatNumber(v) appended to out, without a string of its own.
+void AppendNumber(std::string& out, Extended v, char mark = DecimalMark);
+
 // Spaces, an optional sign, digits with an optional mark, an optional exponent, spaces.
 // Throws ConvertError carrying the whole text when the text is not such a number or lies
 // beyond the extended range.

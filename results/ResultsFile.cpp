@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,13 +16,24 @@ namespace kestrum {
 namespace fs = std::filesystem;
 
 std::string BuildResultsText(const TextTable& table) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(table.RowCount()) *
-                 (static_cast<std::size_t>(table.ColCount()) * CellFieldWidth + 2));
+    // Sized first and filled in place: the largest table is some 50 kB of short fields.
+    std::size_t size = 0;
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c)
-            AppendCellField(text, table.Cell(c, r));
-        text += "\r\n";
+            size += std::max<std::size_t>(CellFieldWidth, table.Cell(c, r).size());
+        size += 2;
+    }
+    std::string text(size, ' ');
+    char* out = text.data();
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColCount(); ++c) {
+            const std::string& cell = table.Cell(c, r);
+            if (cell.size() < CellFieldWidth)
+                out += CellFieldWidth - cell.size();
+            out = std::copy(cell.begin(), cell.end(), out);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return text;
 }

@@ -5,10 +5,11 @@
 namespace kestrum {
 
 namespace {
-std::string prefixed(const char* prefix, double value) {
-    std::string text(prefix);
-    text += FormatNumber(value);
-    return text;
+// Refills write over the previous texts, so their storage is reused.
+void setPrefixed(TextTable& table, int col, int row, const char* prefix, double value) {
+    std::string& cell = table.MutableCell(col, row);
+    cell.assign(prefix);
+    AppendNumber(cell, value);
 }
 } // namespace
 
@@ -23,15 +24,15 @@ void FillResultsTable(const FrameModel& m, TextTable& table) {
         table.SetCell(0, 5 * k - 4, FormatInteger(k));
     for (int j = 1; j <= m.AxisCount - 1; ++j) {
         for (int k = 1; k <= m.StoreyCount; ++k) {
-            table.SetCell(2 * j, 5 * k - 4, prefixed("M-=", m.BeamMomentNeg[j][k]));
-            table.SetCell(2 * j, 5 * k - 3, prefixed("M+=", m.BeamMomentPos[j][k]));
-            table.SetCell(2 * j, 5 * k - 2, prefixed("V =", m.BeamShear[j][k]));
+            setPrefixed(table, 2 * j, 5 * k - 4, "M-=", m.BeamMomentNeg[j][k]);
+            setPrefixed(table, 2 * j, 5 * k - 3, "M+=", m.BeamMomentPos[j][k]);
+            setPrefixed(table, 2 * j, 5 * k - 2, "V =", m.BeamShear[j][k]);
         }
     }
     for (int c = 1; c <= m.AxisCount; ++c) {
         for (int k = 1; k <= m.StoreyCount; ++k) {
-            table.SetCell(2 * c - 1, 5 * k, prefixed("M=", m.ColumnMoment[c][k]));
-            table.SetCell(2 * c - 1, 5 * k - 1, prefixed("P=", m.ColumnAxial[c][k]));
+            setPrefixed(table, 2 * c - 1, 5 * k, "M=", m.ColumnMoment[c][k]);
+            setPrefixed(table, 2 * c - 1, 5 * k - 1, "P=", m.ColumnAxial[c][k]);
         }
     }
 }

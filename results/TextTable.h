@@ -19,6 +19,8 @@ public:
 
     const std::string& Cell(int col, int row) const;
     void SetCell(int col, int row, std::string text);
+    // The cell's text for writing in place, reusing its storage.
+    std::string& MutableCell(int col, int row) { return columns_[col][row]; }
 
 private:
     void reserveCells();
