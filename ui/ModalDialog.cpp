@@ -16,6 +16,7 @@ void ModalDialog::reject() {
 }
 
 void CenterOnDesktop(QWidget* window) {
+    window->winId(); // once it exists, the platform window knows the frame around the client
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(std::max(0, desktop.x() + (desktop.width() - size.width()) / 2),

@@ -236,8 +236,13 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
-    if (next || !editor_->hasFocus())
+    if (!editor_->hasFocus())
         return QAbstractScrollArea::focusNextPrevChild(next);
+    // A tab order set after the grid was built leaves the editor behind at the end of the
+    // window's focus chain; Tab from it must go on from the grid's place.
+    setTabOrder(this, editor_);
+    if (next)
+        return QAbstractScrollArea::focusNextPrevChild(true);
     // Backwards from the editor the grid itself comes first, and it would hand the focus
     // straight back: step over it.
     const Qt::FocusPolicy policy = focusPolicy();

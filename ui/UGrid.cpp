@@ -9,6 +9,8 @@ TfrmGrid::TfrmGrid(QWidget* parent)
       ui(new Ui::TfrmGrid) {
     ui->setupUi(this);
     setFixedSize(size());
+    ui->Label1->adjustSize();
+    ui->Label2->adjustSize();
     for (StringGrid* grid : {ui->sgL, ui->sgH})
         grid->setColCount(2);
     ui->sgL->setFocus();

@@ -1,0 +1,392 @@
+// Drives the span and storey-height editor through the main window's "Edit Grid..." button:
+// what its grids show, what OK, Cancel and a bad cell leave in the model, its keys and its place.
+
+#include "gui/ModalAction.h"
+#include "model/FrameModel.h"
+#include "ui/PaintBox.h"
+#include "ui/SpinEdit.h"
+#include "ui/StringGrid.h"
+#include "ui/UGrid.h"
+#include "ui/UMain.h"
+#include "ui/UW.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+#include <cfloat>
+
+using namespace kestrum;
+
+namespace {
+
+QLineEdit* editorOf(StringGrid* grid) {
+    return grid->findChild<QLineEdit*>();
+}
+
+// Clicks the value cell of the row and types over its whole text; an empty text deletes it.
+// A click on the current cell lands in its editor and leaves the caret there, so Enter
+// selects the text first.
+void typeInCell(StringGrid* grid, int row, const QString& text) {
+    QLineEdit* editor = editorOf(grid);
+    const QPoint centre = grid->cellRect(1, row).center();
+    if (editor->isVisible() && editor->geometry().contains(centre)) {
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), centre));
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    }
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->selectedText(), editor->text());
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+}
+
+QString text(StringGrid* grid, int col, int row) {
+    return QString::fromStdString(grid->cell(col, row));
+}
+
+// Closes the next error box and hands back its text.
+void expectErrorBox(QString* text) {
+    WhenModal<QMessageBox>([text](QMessageBox* box) {
+        QCOMPARE(box->objectName(), QString("ErrorBox"));
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+class SpanEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void gridsShowTheModel_data();
+    void gridsShowTheModel();
+    void okStoresEveryTextAgainAndRedraws();
+    void okStoresTypedTexts_data();
+    void okStoresTypedTexts();
+    void closingOtherwiseChangesNothing_data();
+    void closingOtherwiseChangesNothing();
+    void badCellStopsTheUpdate_data();
+    void badCellStopsTheUpdate();
+    void largestDoubleOverflowsUnedited();
+    void keys();
+    void settingsAndPlace();
+
+private:
+    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
+    void setCounts(int axes, int storeys);
+    // Presses "Edit Grid..." and runs action on the open editor, which must close it; paints
+    // counts the preview's repaints from that closing until the handler has ended.
+    void edit(const std::function<void(TfrmGrid*)>& action);
+
+    FrameModel model;
+    TfrmMain* main = nullptr;
+    TfrmGrid* frmGrid = nullptr;
+    StringGrid* sgL = nullptr;
+    StringGrid* sgH = nullptr;
+    int paintsSoFar = 0;
+    int paints = 0;
+};
+
+void SpanEditorTest::init() {
+    model = FrameModel();
+    main = new TfrmMain(model);
+    frmGrid = new TfrmGrid(main);
+    main->SetDialogs(new TfrmW(main), frmGrid, nullptr);
+    sgL = frmGrid->findChild<StringGrid*>("sgL");
+    sgH = frmGrid->findChild<StringGrid*>("sgH");
+    connect(child<PaintBox>("pbPreview"), &PaintBox::paint, this, [this] { ++paintsSoFar; });
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+void SpanEditorTest::cleanup() {
+    delete main;
+    main = nullptr;
+}
+
+void SpanEditorTest::setCounts(int axes, int storeys) {
+    child<SpinEdit>("seX")->setValue(axes);
+    child<SpinEdit>("seY")->setValue(storeys);
+    QCOMPARE(model.AxisCount, axes);
+    QCOMPARE(model.StoreyCount, storeys);
+}
+
+void SpanEditorTest::edit(const std::function<void(TfrmGrid*)>& action) {
+    bool acted = false;
+    int paintsAtClosing = 0;
+    WhenModal<TfrmGrid>([&](TfrmGrid* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        acted = true;
+        paintsAtClosing = paintsSoFar;
+        action(dialog);
+        if (dialog->isVisible()) { // a failed check left it open
+            dialog->reject();
+            QFAIL("the editor was left open");
+        }
+    });
+    child<QPushButton>("btnGrid")->click();
+    paints = paintsSoFar - paintsAtClosing;
+    QVERIFY(acted);
+    QVERIFY(!frmGrid->isVisible());
+}
+
+void SpanEditorTest::gridsShowTheModel_data() {
+    QTest::addColumn<int>("axes");
+    QTest::addColumn<int>("storeys");
+    QTest::newRow("smallest frame") << 2 << 1;
+    QTest::newRow("start-up frame") << 4 << 5;
+    QTest::newRow("largest frame") << 20 << 20;
+}
+
+void SpanEditorTest::gridsShowTheModel() {
+    QFETCH(int, axes);
+    QFETCH(int, storeys);
+    setCounts(axes, storeys);
+    for (int j = 1; j < axes; ++j)
+        model.SpanLength[j] = j * 0.5;
+    for (int k = 1; k <= storeys; ++k)
+        model.StoreyHeight[k] = 2 + k * 0.25;
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(sgL->colCount(), 2);
+        QCOMPARE(sgL->rowCount(), axes);
+        QCOMPARE(sgH->colCount(), 2);
+        QCOMPARE(sgH->rowCount(), storeys + 1);
+        for (StringGrid* grid : {sgL, sgH}) {
+            QCOMPARE(text(grid, 0, 0), QString("between"));
+            QCOMPARE(text(grid, 1, 0), QString("Value (m)"));
+        }
+        for (int j = 1; j < axes; ++j) {
+            QCOMPARE(text(sgL, 0, j), QString("%1 to %2").arg(j).arg(j + 1));
+            QCOMPARE(text(sgL, 1, j), QString::number(j * 0.5));
+        }
+        for (int k = 1; k <= storeys; ++k) {
+            QCOMPARE(text(sgH, 0, k), QString("%1 to %2").arg(k).arg(k + 1));
+            QCOMPARE(text(sgH, 1, k), QString::number(2 + k * 0.25));
+        }
+        // Only the largest frame has more rows than the grids can show.
+        QCOMPARE(sgH->verticalScrollBar()->maximum() > 0, storeys == 20);
+        dialog->close();
+    });
+}
+
+void SpanEditorTest::okStoresEveryTextAgainAndRedraws() {
+    model.SpanLength[2] = 1.0 / 3;
+    model.StoreyHeight[5] = 2.0 / 3;
+    model.SpanLength[4] = 99; // beyond the counts: neither shown nor changed
+    model.StoreyHeight[6] = 99;
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(text(sgL, 1, 2), QString("0.333333333333333"));
+        auto* ok = dialog->findChild<QPushButton*>("Button2");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+    });
+    QCOMPARE(frmGrid->result(), 1);
+    QVERIFY(paints > 0);
+    // Each value went through its 15-digit text.
+    QCOMPARE(model.SpanLength[2], 0.333333333333333);
+    QCOMPARE(model.StoreyHeight[5], 0.666666666666667);
+    QCOMPARE(model.SpanLength[1], 4.0);
+    QCOMPARE(model.StoreyHeight[1], 3.0);
+    QCOMPARE(model.SpanLength[4], 99.0);
+    QCOMPARE(model.StoreyHeight[6], 99.0);
+}
+
+void SpanEditorTest::okStoresTypedTexts_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shownNext");
+    QTest::newRow("trailing zeros") << "4.50" << 4.5 << "4.5";
+    QTest::newRow("exponent") << "1e3" << 1000.0 << "1000";
+    QTest::newRow("small exponent") << "2.5e-5" << 2.5e-5 << "2.5E-5";
+    QTest::newRow("negative") << "-2" << -2.0 << "-2";
+    QTest::newRow("spaces around") << " 7 " << 7.0 << "7";
+}
+
+void SpanEditorTest::okStoresTypedTexts() {
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shownNext);
+    edit([&](TfrmGrid* dialog) {
+        typeInCell(sgL, 2, typed);
+        typeInCell(sgH, 4, typed); // its editor is still open when OK is clicked
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    });
+    QCOMPARE(frmGrid->result(), 1);
+    QCOMPARE(model.SpanLength[2], stored);
+    QCOMPARE(model.StoreyHeight[4], stored);
+    QCOMPARE(model.SpanLength[3], 4.0);
+    QCOMPARE(model.StoreyHeight[5], 3.0);
+
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(text(sgL, 1, 2), shownNext);
+        QCOMPARE(text(sgH, 1, 4), shownNext);
+        dialog->close();
+    });
+}
+
+void SpanEditorTest::closingOtherwiseChangesNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Esc on OK") << "Esc";
+    QTest::newRow("close box") << "close";
+}
+
+void SpanEditorTest::closingOtherwiseChangesNothing() {
+    QFETCH(QString, how);
+    const FrameModel before = model;
+    edit([&](TfrmGrid* dialog) {
+        typeInCell(sgL, 1, "9");
+        typeInCell(sgH, 5, "8");
+        auto* ok = dialog->findChild<QPushButton*>("Button2");
+        auto* cancel = dialog->findChild<QPushButton*>("Button1");
+        if (how == "Cancel") {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (how == "Esc") {
+            ok->setFocus();
+            QTest::keyClick(ok, Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+    });
+    QCOMPARE(frmGrid->result(), 2);
+    QCOMPARE(paints, 0);
+    QCOMPARE(model.SpanLength, before.SpanLength);
+    QCOMPARE(model.StoreyHeight, before.StoreyHeight);
+
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(text(sgL, 1, 1), QString("4"));
+        QCOMPARE(text(sgH, 1, 5), QString("3"));
+        QCOMPARE(editorOf(sgL)->text(), QString("4"));
+        dialog->close();
+    });
+}
+
+void SpanEditorTest::badCellStopsTheUpdate_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("spansStored");
+    QTest::addColumn<int>("heightsStored");
+    QTest::newRow("first span") << "sgL" << 1 << "abc"
+                                << "'abc' is not a valid floating point value." << 0 << 0;
+    QTest::newRow("emptied later span") << "sgL" << 3 << ""
+                                        << "'' is not a valid floating point value." << 2 << 0;
+    QTest::newRow("beyond the extended range")
+        << "sgL" << 2 << "1E4999"
+        << "'1E4999' is not a valid floating point value." << 1 << 0;
+    QTest::newRow("first storey") << "sgH" << 1 << "4,5"
+                                  << "'4,5' is not a valid floating point value." << 3 << 0;
+    QTest::newRow("later storey beyond doubles") << "sgH" << 4 << "1e400"
+                                                 << "Floating point overflow." << 3 << 3;
+}
+
+void SpanEditorTest::badCellStopsTheUpdate() {
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, spansStored);
+    QFETCH(int, heightsStored);
+    QString shown;
+    expectErrorBox(&shown);
+    edit([&](TfrmGrid* dialog) {
+        for (int j = 1; j <= 3; ++j)
+            typeInCell(sgL, j, "5");
+        for (int k = 1; k <= 5; ++k)
+            typeInCell(sgH, k, "2");
+        typeInCell(grid == "sgL" ? sgL : sgH, row, typed);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    });
+    QCOMPARE(shown, message);
+    QCOMPARE(paints, 0);
+    for (int j = 1; j <= 3; ++j)
+        QCOMPARE(model.SpanLength[j], j <= spansStored ? 5.0 : 4.0);
+    for (int k = 1; k <= 5; ++k)
+        QCOMPARE(model.StoreyHeight[k], k <= heightsStored ? 2.0 : 3.0);
+
+    edit([&](TfrmGrid* dialog) { // the partial update, not the abandoned texts
+        QCOMPARE(text(sgL, 1, 3), QString(spansStored >= 3 ? "5" : "4"));
+        QCOMPARE(text(sgH, 1, 5), QString("3"));
+        dialog->close();
+    });
+}
+
+void SpanEditorTest::largestDoubleOverflowsUnedited() {
+    model.StoreyHeight[2] = DBL_MAX;
+    QString shown;
+    expectErrorBox(&shown);
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(text(sgH, 1, 2), QString("1.79769313486232E308"));
+        typeInCell(sgH, 1, "6");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    });
+    QCOMPARE(shown, QString("Floating point overflow."));
+    QCOMPARE(model.StoreyHeight[1], 6.0);
+    QCOMPARE(model.StoreyHeight[2], DBL_MAX);
+}
+
+// Focus and keys, from the first showing on: a cell's editor keeps Enter and Esc, Tab runs
+// through both grids and the buttons, and a focused button takes Enter.
+void SpanEditorTest::keys() {
+    edit([&](TfrmGrid* dialog) {
+        QLineEdit* cellL = editorOf(sgL);
+        QCOMPARE(QApplication::focusWidget(), cellL);
+        QCOMPARE(QPoint(sgL->currentCol(), sgL->currentRow()), QPoint(1, 1));
+        QCOMPARE(cellL->selectedText(), QString("4"));
+
+        QTest::keyClick(cellL, Qt::Key_Return);
+        QVERIFY(!cellL->hasSelectedText());
+        QTest::keyClick(cellL, Qt::Key_Return);
+        QCOMPARE(cellL->selectedText(), QString("4"));
+        QTest::keyClick(cellL, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+
+        const QList<QWidget*> order = {editorOf(sgH), dialog->findChild<QPushButton*>("Button2"),
+                                       dialog->findChild<QPushButton*>("Button1"), cellL};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Cancel
+    });
+    QCOMPARE(frmGrid->result(), 2);
+}
+
+void SpanEditorTest::settingsAndPlace() {
+    const QPoint moved(30, 40);
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Custom grid data"));
+        QCOMPARE(dialog->size(), QSize(299, 411));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QCOMPARE(dialog->findChild<QLabel*>("Label1")->text(), QString("L: Space"));
+        QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), QString("H: Space"));
+        auto* ok = dialog->findChild<QPushButton*>("Button2");
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+        QCOMPARE(dialog->findChild<QPushButton*>("Button1")->text(), QString("Cancel"));
+        const QRect desktop = dialog->screen()->virtualGeometry();
+        QVERIFY((dialog->frameGeometry().center() - desktop.center()).manhattanLength() <= 1);
+        dialog->move(moved);
+        dialog->close();
+    });
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(dialog->pos(), moved);
+        dialog->close();
+    });
+}
+
+QTEST_MAIN(SpanEditorTest)
+#include "SpanEditorTest.moc"
