@@ -253,7 +253,9 @@ bool StringGrid::focusNextPrevChild(bool next) {
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_) {
+    const bool keyEvent =
+        event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == editor_ && keyEvent) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||

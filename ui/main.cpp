@@ -1,6 +1,7 @@
 #include "model/DecimalMark.h"
 #include "model/FrameModel.h"
 #include "results/UAnalys.h"
+#include "ui/ModalDialog.h"
 #include "ui/UGrid.h"
 #include "ui/UMain.h"
 #include "ui/UW.h"
@@ -21,6 +22,7 @@ int main(int, char* argv[]) {
     TfrmAnalys frmAnalys(&frmMain);
     frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
 
+    CenterOnDesktop(&frmMain);
     frmMain.show();
     return app.exec();
 }
