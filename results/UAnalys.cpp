@@ -5,6 +5,8 @@
 #include "ui/SaveFileDialog.h"
 #include "ui_UAnalys.h"
 
+#include <QKeyEvent>
+
 using namespace kestrum;
 
 TfrmAnalys::TfrmAnalys(QWidget* parent)
@@ -36,6 +38,13 @@ TextTable& TfrmAnalys::Table() {
 void TfrmAnalys::showEvent(QShowEvent* event) {
     ui->sgOut->tableChanged();
     ModalDialog::showEvent(event);
+}
+
+// The window has no cancel button: it closes by "&Close" or its close box, not by Esc.
+void TfrmAnalys::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return;
+    ModalDialog::keyPressEvent(event);
 }
 
 void TfrmAnalys::Save1Click() {

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace kestrum;
@@ -165,6 +167,26 @@ TEST_F(ResultsFileWrite, CannotCreateInAMissingFolderOrOverAFolder) {
         }
     }
     EXPECT_TRUE(folderContents().empty());
+}
+
+// A socket file exists but cannot be opened for writing, by root neither.
+TEST_F(ResultsFileWrite, ATargetThatCannotBeOpenedIsLeftAlone) {
+    const fs::path target = dir / "socket.txt";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    target.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    try {
+        WriteResultsFile(target.string(), "x\r\n");
+        FAIL() << "no error";
+    } catch (const CreateFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + target.string() + "\". No such device or address");
+    }
+    ::close(fd);
+    EXPECT_TRUE(fs::is_socket(target));
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"socket.txt"});
 }
 
 // Where no temporary file can be made beside the target, the file is written in place.

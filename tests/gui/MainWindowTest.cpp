@@ -214,6 +214,8 @@ void MainWindowTest::analysisShowsTheResultsModally() {
         QCOMPARE(grid->table().ColCount(), 8);
         QCOMPARE(grid->table().RowCount(), 26);
         QCOMPARE(grid->table().Cell(7, 25), std::string("M=-3600"));
+        QTest::keyClick(window, Qt::Key_Escape); // no cancel button to answer it
+        QVERIFY(window->isVisible());
         window->findChild<QAction*>("Close1")->trigger();
     });
     QCOMPARE(model.ColumnAxial[2][5], 20000.0);
