@@ -1,11 +1,12 @@
 // The program as a user meets it, offscreen: start-up to the main window's first completed
-// paint, and the analysis command for the largest frame up to the results window laid out.
+// paint, and the analysis command for the largest frame up to the results window painted.
 // Also reports the process's peak memory.
 
 #include "model/FrameModel.h"
 #include "results/UAnalys.h"
 #include "ui/PaintBox.h"
 #include "ui/SpinEdit.h"
+#include "ui/StringGrid.h"
 #include "ui/UGrid.h"
 #include "ui/UMain.h"
 #include "ui/UW.h"
@@ -63,17 +64,32 @@ void StartupToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstPaint)->Unit(benchmark::kMillisecond);
 
+// Closes a window right after its table has been painted for the first time.
+class CloseAfterPaint : public QObject {
+public:
+    CloseAfterPaint(QWidget* window, QWidget* table) : window_(window) {
+        table->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, window_, [this] { window_->close(); });
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 void LargestAnalysisShown(benchmark::State& state) {
     Program program;
     showUntilPainted(program);
     program.frmMain.findChild<SpinEdit*>("seX")->setValue(kestrum::MaxCount);
     program.frmMain.findChild<SpinEdit*>("seY")->setValue(kestrum::MaxCount);
     auto* start = program.frmMain.findChild<QPushButton*>("btnAnalys");
-    for (auto _ : state) {
-        // Closes the results window once it has been shown and laid out.
-        QTimer::singleShot(0, &program.frmAnalys, [&] { program.frmAnalys.close(); });
-        start->click();
-    }
+    const CloseAfterPaint closer(&program.frmAnalys,
+                                 program.frmAnalys.findChild<StringGrid*>("sgOut")->viewport());
+    for (auto _ : state)
+        start->click(); // returns when the results window, painted, has been closed
     state.counters["peak MB"] = peakMemoryMegabytes();
 }
 BENCHMARK(LargestAnalysisShown)->Unit(benchmark::kMillisecond);
