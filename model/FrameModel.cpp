@@ -18,6 +18,9 @@ void SetStoreys(FrameModel& model, int storeyCount, std::string_view heightText)
 
 void ApplyDefaults(FrameModel& model, int axisCount, int storeyCount, std::string_view spanText,
                    std::string_view heightText) {
+    // Both counts stand before any spacing is read.
+    model.AxisCount = axisCount;
+    model.StoreyCount = storeyCount;
     SetAxes(model, axisCount, spanText);
     SetStoreys(model, storeyCount, heightText);
     for (auto& span : model.BeamLoad)

@@ -5,6 +5,7 @@
 #include "ui/SaveFileDialog.h"
 #include "ui_UAnalys.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 using namespace kestrum;
@@ -21,7 +22,6 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
     resize(width(), height() + menuHeight);
 
     SaveDialog1->setWindowTitle("Save Output Result");
-    SaveDialog1->selectFile("Kestrum-Output");
     SaveDialog1->setDefaultSuffix("TXT");
     SaveDialog1->setNameFilter("*.Txt");
 
@@ -50,11 +50,13 @@ void TfrmAnalys::keyPressEvent(QKeyEvent* event) {
 void TfrmAnalys::Save1Click() {
     // The text is taken from the table before the dialog opens.
     const std::string text = BuildResultsText(Table());
+    // The dialog proposes the last confirmed name, whatever was typed into it and cancelled.
+    SaveDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
+    SaveDialog1->selectFile(fileName_);
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;
-    const QString path = SaveDialog1->selectedFiles().value(0);
-    SaveDialog1->selectFile(path);
-    WriteResultsFile(path.toStdString(), text);
+    fileName_ = SaveDialog1->selectedFiles().value(0);
+    WriteResultsFile(fileName_.toStdString(), text);
 }
 
 void TfrmAnalys::Close1Click() {

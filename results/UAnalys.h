@@ -30,4 +30,5 @@ private:
 
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1;
+    QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };

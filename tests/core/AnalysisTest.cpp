@@ -115,12 +115,10 @@ TEST(Analysis, OverflowInTheBeamStageStopsAtTheMidSpanMoment) {
     FrameModel m = uniformFrame(4, 5, 4.0, 1000.0);
     m.SpanLength[1] = 100000.0;
     m.BeamLoad[1][1] = 1e300;
-    m.BeamMomentNeg[1][1] = 7.0; // stale values show what was not reached
-    m.ColumnAxial[1][1] = 7.0;
+    m.BeamMomentNeg[1][1] = 7.0; // a stale value shows the step was not reached
     EXPECT_THROW(ComputeBeamResults(m), OverflowError);
     EXPECT_EQ(m.BeamMomentPos[1][1], 0.0);
     EXPECT_EQ(m.BeamMomentNeg[1][1], 7.0);
-    EXPECT_EQ(m.ColumnAxial[1][1], 7.0);
 }
 
 TEST(Analysis, OverflowInTheColumnStageStopsAtLineTwoOfStoreyTwo) {

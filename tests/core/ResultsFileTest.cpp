@@ -189,6 +189,52 @@ TEST_F(ResultsFileWrite, ATargetThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(folderContents(), std::vector<std::string>{"socket.txt"});
 }
 
+TEST_F(ResultsFileWrite, AFileWithOtherNamesOrBehindALinkIsRewrittenWhereItIs) {
+    const fs::path file = dir / "file.txt";
+    WriteResultsFile(file.string(), "old\r\n");
+    fs::create_symlink(file, dir / "soft.txt");
+    WriteResultsFile((dir / "soft.txt").string(), "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "soft.txt"));
+    EXPECT_EQ(readFile(file), "new\r\n");
+
+    fs::create_hard_link(file, dir / "hard.txt");
+    WriteResultsFile(file.string(), "newer\r\n");
+    EXPECT_EQ(readFile(dir / "hard.txt"), "newer\r\n");
+
+    fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    WriteResultsFile((dir / "dangling.txt").string(), "made\r\n");
+    EXPECT_EQ(readFile(dir / "nowhere.txt"), "made\r\n");
+    EXPECT_EQ(folderContents(), (std::vector<std::string>{"dangling.txt", "file.txt", "hard.txt",
+                                                          "nowhere.txt", "soft.txt"}));
+}
+
+// Writing to a pipe nobody reads would wait for ever.
+TEST_F(ResultsFileWrite, APipeWithoutAReaderIsRefusedAtOnce) {
+    const fs::path pipe = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_THROW(WriteResultsFile(pipe.string(), "x\r\n"), CreateFileError);
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+}
+
+// A name too long for the temporary file beside it is written in place, and a failure part-way
+// then keeps what was written.
+TEST_F(ResultsFileWrite, WritingInPlaceFailsPartWayWithAWriteError) {
+    const fs::path target = dir / (std::string(250, 'n') + ".txt");
+    WriteResultsFile(target.string(), "complete\r\n");
+    EXPECT_EQ(readFile(target), "complete\r\n");
+
+    const FileWriter failsAfterFourBytes = [calls = 0](int fd, const char* data,
+                                                       std::size_t) mutable -> ssize_t {
+        if (calls++ == 0)
+            return ::write(fd, data, 4);
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_THROW(WriteResultsFile(target.string(), "replaced\r\n", failsAfterFourBytes),
+                 WriteError);
+    EXPECT_EQ(readFile(target), "repl");
+}
+
 // Where no temporary file can be made beside the target, the file is written in place.
 TEST_F(ResultsFileWrite, WritesInPlaceWhenTheFolderRefusesNewFiles) {
     if (::geteuid() == 0)

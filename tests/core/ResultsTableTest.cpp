@@ -1,6 +1,8 @@
 #include "results/ResultsTable.h"
 
 #include "model/Analysis.h"
+#include "model/NumberText.h"
+#include "results/ResultsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,24 @@ TEST(ResultsTable, ASmallerSecondAnalysisShowsNothingOfTheFirst) {
     FillResultsTable(analysedFrame(5, 5), table);
     EXPECT_EQ(table.Cell(5, 5), "M=0");
     EXPECT_EQ(table.Cell(5, 1), ""); // a cell no fill writes stays empty
+}
+
+TEST(ResultsTable, NumbersCarryTheDecimalMarkAndKeepTheirFields) {
+    FrameModel m;
+    ApplyDefaults(m, 2, 1, "1", "3");
+    m.BeamLoad[1][1] = 1.0;
+    ComputeBeamResults(m);
+    ComputeColumnResults(m);
+    const char previous = DecimalMark;
+    DecimalMark = ',';
+    TextTable table;
+    FillResultsTable(m, table);
+    const std::string text = BuildResultsText(table);
+    DecimalMark = previous;
+
+    EXPECT_EQ(table.Cell(2, 1), "M-=0,045");
+    EXPECT_EQ(table.Cell(2, 2), "M+=0,08");
+    EXPECT_EQ(table.Cell(2, 3), "V =0,5");
+    EXPECT_EQ(table.Cell(1, 4), "P=0,5");
+    EXPECT_EQ(text.size(), 6u * (4 * 12 + 2));
 }

@@ -77,6 +77,9 @@ private slots:
     void saveWritesTheExactFile();
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheWindowOpen();
+    void saveProposesTheLastConfirmedName();
+    void overflowingAnalysisShowsNoResults_data();
+    void overflowingAnalysisShowsNoResults();
 
 private:
     template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
@@ -279,6 +282,62 @@ void MainWindowTest::failedSaveKeepsTheWindowOpen() {
     });
     QVERIFY(stillOpen);
     QCOMPARE(shown, "Cannot create file \"" + target + "\". No such device or address.");
+}
+
+void MainWindowTest::saveProposesTheLastConfirmedName() {
+    QTemporaryDir dir;
+    QStringList proposed;
+    const auto saveAs = [&](TfrmAnalys* window, const QString& typed, bool confirm) {
+        WhenModal<SaveFileDialog>([&, typed, confirm](SaveFileDialog* dialog) {
+            proposed << dialog->directory().filePath(
+                dialog->findChild<QLineEdit*>("fileNameEdit")->text());
+            typeFileName(dialog, typed);
+            confirm ? dialog->accept() : dialog->reject();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+    };
+    openResultsAnd([&](TfrmAnalys* window) {
+        saveAs(window, dir.filePath("typed-then-cancelled.txt"), false);
+        saveAs(window, dir.filePath("kept.Txt"), true); // a name with its own extension keeps it
+        saveAs(window, dir.filePath("other"), false);
+        saveAs(window, dir.filePath("other"), false);
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QCOMPARE(proposed.size(), 4);
+    QCOMPARE(proposed[0], QDir::current().filePath("Kestrum-Output"));
+    QCOMPARE(proposed[1], QDir::current().filePath("Kestrum-Output"));
+    QCOMPARE(proposed[2], dir.filePath("kept.Txt"));
+    QCOMPARE(proposed[3], dir.filePath("kept.Txt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.Txt"});
+}
+
+void MainWindowTest::overflowingAnalysisShowsNoResults_data() {
+    QTest::addColumn<double>("load");
+    QTest::addColumn<double>("span");
+    QTest::newRow("beam stage") << 1e300 << 100000.0;
+    QTest::newRow("column stage") << 1.5e308 << 1.0;
+}
+
+// The stage that overflows ends the command: no table is filled and no window is shown.
+void MainWindowTest::overflowingAnalysisShowsNoResults() {
+    QFETCH(double, load);
+    QFETCH(double, span);
+    openResultsAnd([](TfrmAnalys* window) { window->findChild<QAction*>("Close1")->trigger(); });
+    for (auto& storey : model.BeamLoad)
+        storey.fill(load);
+    model.SpanLength[1] = model.SpanLength[2] = model.SpanLength[3] = span;
+
+    QString shown;
+    bool resultsShown = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        resultsShown = analys->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QCOMPARE(shown, QString("Floating point overflow."));
+    QVERIFY(!resultsShown);
+    QCOMPARE(analys->Table().Cell(1, 4), std::string("P=2000")); // the earlier analysis's table
 }
 
 QTEST_MAIN(MainWindowTest)
