@@ -2,8 +2,10 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <algorithm>
@@ -18,10 +20,23 @@ QColor toQColor(Color c) {
     return QColor::fromRgb(static_cast<QRgb>(c));
 }
 
-// Whole-pixel areas, in double so that coordinates near the 32-bit limits cannot overflow.
+// The part of a whole-pixel area that lies on the device, cut in 64 bits: Qt itself would
+// overflow on coordinates near the 32-bit limits and fill the wrong pixels.
+QRect onDevice(const QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w,
+               std::int64_t h) {
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(x + w, painter.device()->width());
+    const std::int64_t bottom = std::min<std::int64_t>(y + h, painter.device()->height());
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
 void fill(QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
           const QColor& color) {
-    painter.fillRect(QRectF(double(x), double(y), double(w), double(h)), color);
+    if (const QRect area = onDevice(painter, x, y, w, h); !area.isEmpty())
+        painter.fillRect(area, color);
 }
 
 int sign(std::int64_t v) {
@@ -93,6 +108,8 @@ void PainterCanvas::TextOut(int x, int y, std::string_view text) {
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     painter_.setFont(state_.font);
     const QFontMetrics metrics(state_.font, painter_.device());
+    if (onDevice(painter_, x, y, metrics.horizontalAdvance(s), metrics.height()).isEmpty())
+        return;
     fill(painter_, x, y, metrics.horizontalAdvance(s), metrics.height(), state_.brushColor);
     painter_.setPen(state_.fontColor);
     painter_.drawText(QPointF(x, double(y) + metrics.ascent()), s);

@@ -47,7 +47,9 @@ std::optional<int> ParseInteger(const QString& text) {
 
 bool IsPasteOrCut(const QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // Ctrl+K cuts the rest of the line to the clipboard on X11.
     return event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+           event->matches(QKeySequence::DeleteEndOfLine) ||
            (shift && (event->key() == Qt::Key_Insert || event->key() == Qt::Key_Delete));
 }
 
@@ -165,8 +167,8 @@ SpinEdit::SpinEdit(QWidget* parent)
                 edit_->setFocus(Qt::MouseFocusReason);
         });
     }
-    connect(upButton_, &QToolButton::clicked, this, [this] { step(1); });
-    connect(downButton_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(upButton_, &QToolButton::clicked, this, [this] { repeatStep(upButton_, 1); });
+    connect(downButton_, &QToolButton::clicked, this, [this] { repeatStep(downButton_, -1); });
 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
@@ -226,6 +228,17 @@ void SpinEdit::step(int delta) {
     // Saturate rather than overflow when the limits are equal and nothing clamps.
     const long long next = static_cast<long long>(value()) + delta;
     setValue(static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX)));
+}
+
+// A modal window opened meanwhile (an error box raised by an earlier step) takes the mouse, so
+// the button never hears its release: stop its repeat instead of stepping on behind the box.
+void SpinEdit::repeatStep(QToolButton* button, int delta) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) {
+        button->setDown(false);
+        return;
+    }
+    step(delta);
 }
 
 void SpinEdit::leave() {

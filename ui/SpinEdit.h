@@ -53,6 +53,7 @@ protected:
 
 private:
     void step(int delta);
+    void repeatStep(QToolButton* button, int delta);
     void leave();
 
     SpinLineEdit* edit_;

@@ -225,6 +225,9 @@ TEST(DrawPreview, ScalingFailuresLeaveOnlyTheBackground) {
         {"width beyond 64 bits", frame({1, -1, 0x1p-60}, {3}), 542, invalid},
         {"span sum beyond the double range", frame({1.5e308, 1.5e308}, {3}), 542,
          "Floating point overflow"},
+        // Both sums come before any width: the storeys' overflow is met first.
+        {"zero spans, storey sum beyond the double range", frame({0, 0}, {1.5e308, 1.5e308}), 542,
+         "Floating point overflow"},
     };
     for (const Failure& f : cases) {
         SCOPED_TRACE(f.name);

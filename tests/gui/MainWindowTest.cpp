@@ -73,6 +73,8 @@ private slots:
     void uniformSpanTexts();
     void deletingTheCountFollowsAtOnceAndLeavingRestoresIt();
     void zeroSpansAreReportedOnce();
+    void aRepaintsFailureIsReportedLaterAndOnce();
+    void enterPressesTheFocusedButton();
     void analysisShowsTheResultsModally();
     void saveWritesTheExactFile();
     void cancelledSaveWritesNothing();
@@ -197,6 +199,50 @@ void MainWindowTest::zeroSpansAreReportedOnce() {
     expectErrorBox(&shown);
     child<QLineEdit>("edY")->setText("0"); // the span sum fails first, whatever the storeys
     QTRY_COMPARE(shown, QString("Invalid floating point operation."));
+}
+
+// A failure first met by a repaint, not by a handler: the box comes from the event loop, once
+// while the frame stays the same, and again for a new failing frame.
+void MainWindowTest::aRepaintsFailureIsReportedLaterAndOnce() {
+    QStringList shown;
+    QTimer closer; // closes every box, so a wrong extra one is counted instead of hanging
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    auto* preview = child<QWidget>("pbPreview");
+
+    model.StoreyHeight[1] = 1.5;
+    model.StoreyHeight[2] = -1.5;
+    model.StoreyHeight[3] = model.StoreyHeight[4] = model.StoreyHeight[5] = 0.0;
+    preview->repaint();
+    QVERIFY(shown.isEmpty()); // not from inside the paint event
+    QTRY_COMPARE(shown, QStringList{"Floating point division by zero."});
+    for (int i = 0; i < 3; ++i) {
+        preview->repaint();
+        QTest::qWait(50);
+    }
+    QCOMPARE(shown.size(), 1);
+
+    model.StoreyHeight[1] = model.StoreyHeight[2] = 0.0;
+    preview->repaint();
+    QTRY_COMPARE(shown.size(), 2);
+    QCOMPARE(shown[1], QString("Invalid floating point operation."));
+}
+
+void MainWindowTest::enterPressesTheFocusedButton() {
+    bool opened = false;
+    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
+        opened = true;
+        window->close();
+    });
+    auto* start = child<QPushButton>("btnAnalys");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Return);
+    QVERIFY(opened);
 }
 
 void MainWindowTest::openResultsAnd(std::function<void(TfrmAnalys*)> action) {

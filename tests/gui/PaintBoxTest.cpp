@@ -59,6 +59,7 @@ private slots:
     void fontSizeIsThePointSizeAskedFor();
     void startupFrameOutlineAppearsFromTheSecondPaint();
     void linesFarBeyondTheEdgesAreCutOff();
+    void textAtTheCoordinateLimitCoversNothingVisible();
     void failingHandlerLeavesTheBackground();
     void canvasOnlyDuringPaint();
 };
@@ -206,6 +207,22 @@ void PaintBoxTest::linesFarBeyondTheEdgesAreCutOff() {
     QCOMPARE(image.pixel(520, 200), White);
     QCOMPARE(image.pixel(300, 200), Black);
     QCOMPARE(image.pixel(300, 34), White); // the beams still run from the first to the last
+}
+
+// A column line put at the largest 32-bit position: its number's background must not spill
+// over the visible numbers.
+void PaintBoxTest::textAtTheCoordinateLimitCoversNothingVisible() {
+    FrameModel m = startupFrame();
+    m.AxisCount = 3;
+    m.SpanLength[1] = 1.0;
+    m.SpanLength[2] = -(1.0 - 477.0 / (2147483647.0 - 43.0));
+    PreviewBox preview(m);
+    const QImage image = preview.grab();
+    bool numberOneShows = false;
+    for (int y = 17; y < 30; ++y)
+        for (int x = 39; x < 46; ++x)
+            numberOneShows = numberOneShows || image.pixel(x, y) == qRgb(255, 255, 0);
+    QVERIFY(numberOneShows);
 }
 
 void PaintBoxTest::failingHandlerLeavesTheBackground() {

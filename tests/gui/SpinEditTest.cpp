@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <climits>
 
@@ -26,6 +28,7 @@ private slots:
     void stepsWriteThroughSetValue_data();
     void stepsWriteThroughSetValue();
     void buttonsRepeatAfter400msThenEvery100ms();
+    void aModalWindowStopsTheRepeat();
     void lockedEditorRefusesWhatAnOpenOneAccepts_data();
     void lockedEditorRefusesWhatAnOpenOneAccepts();
     void lockedContextMenuOffersNoCutOrPaste();
@@ -190,6 +193,29 @@ void SpinEditTest::buttonsRepeatAfter400msThenEvery100ms() {
         QCOMPARE(button->autoRepeatDelay(), 400);
         QCOMPARE(button->autoRepeatInterval(), 100);
     }
+}
+
+// A step that opens a modal window (an error box) must not go on stepping behind it: the mouse
+// release goes to the modal window, not to the button.
+void SpinEditTest::aModalWindowStopsTheRepeat() {
+    spin_->setMinValue(0);
+    spin_->setMaxValue(20);
+    spin_->setValue(4);
+    auto* up = spin_->findChild<QToolButton*>("upButton");
+    int steps = 0;
+    connect(spin_, &SpinEdit::changed, this, [&] {
+        if (++steps > 1)
+            return;
+        QDialog box(window_);
+        QTimer::singleShot(800, &box, &QDialog::accept);
+        box.exec();
+    });
+    QTest::mousePress(up, Qt::LeftButton); // held: the first step comes with the repeat
+    QTRY_VERIFY_WITH_TIMEOUT(steps > 0, 2000);
+    QTest::qWait(300);
+    QCOMPARE(steps, 1);
+    QVERIFY(!up->isDown());
+    QCOMPARE(spin_->text(), QString("5"));
 }
 
 // Each key is first shown to do nothing in the locked box, then to change the text of an open
