@@ -69,6 +69,10 @@ private slots:
 
     void startsWithTheDefaultFrame();
     void countsStopAtTwentyNotNinetyNine();
+    void tabVisitsTheInputsInOrder();
+    void thePreviewGrowsWithTheWindow();
+    void typingOverTheSpacingChangesItOnce();
+    void steppingUpAndDownResetsEverySpan();
     void uniformSpanTexts_data();
     void uniformSpanTexts();
     void deletingTheCountFollowsAtOnceAndLeavingRestoresIt();
@@ -130,6 +134,54 @@ void MainWindowTest::countsStopAtTwentyNotNinetyNine() {
     model.SpanLength[19] = 7.0; // as if set in the span editor
     QTest::keyClick(seX->lineEdit(), Qt::Key_Up);
     QCOMPARE(model.SpanLength[19], 7.0); // no change event at the limit
+}
+
+void MainWindowTest::tabVisitsTheInputsInOrder() {
+    child<SpinEdit>("seX")->lineEdit()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        auto* spin = qobject_cast<SpinEdit*>(focus->parentWidget());
+        visited << (spin ? spin->objectName() : focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"seX", "seY", "edX", "edY", "btnGrid", "btnW", "btnAnalys",
+                                   "GroupBox3", "seX"}));
+}
+
+void MainWindowTest::thePreviewGrowsWithTheWindow() {
+    main->resize(911, 564);
+    QCOMPARE(child<QWidget>("pbPreview")->size(), QSize(911 - 169, 564 - 40));
+    QCOMPARE(child<QWidget>("Label7")->y(), 564 - 20);
+    QCOMPARE(main->minimumSize(), QSize(624, 464));
+}
+
+// Typing over the selected text is one change; deleting it first is a change with an empty
+// text, reported, and then another.
+void MainWindowTest::typingOverTheSpacingChangesItOnce() {
+    auto* edX = child<QLineEdit>("edX");
+    edX->setFocus();
+    edX->selectAll();
+    QTest::keyClick(edX, Qt::Key_5);
+    QCOMPARE(model.SpanLength[3], 5.0);
+
+    QString shown;
+    expectErrorBox(&shown);
+    QTest::keyClick(edX, Qt::Key_Backspace);
+    QTRY_COMPARE(shown, QString("'' is not a valid floating point value."));
+    QCOMPARE(model.SpanLength[3], 5.0);
+    QTest::keyClick(edX, Qt::Key_6);
+    QCOMPARE(model.SpanLength[3], 6.0);
+}
+
+void MainWindowTest::steppingUpAndDownResetsEverySpan() {
+    model.SpanLength[2] = 7.0; // as if set in the span editor
+    auto* seX = child<SpinEdit>("seX");
+    QTest::keyClick(seX->lineEdit(), Qt::Key_Up);
+    QTest::keyClick(seX->lineEdit(), Qt::Key_Down);
+    QCOMPARE(model.AxisCount, 4);
+    QCOMPARE(model.SpanLength[2], 4.0);
+    QCOMPARE(model.SpanLength[4], 4.0); // written while there were five lines
 }
 
 void MainWindowTest::uniformSpanTexts_data() {
