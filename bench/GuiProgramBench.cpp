@@ -3,13 +3,10 @@
 // Also reports the process's peak memory.
 
 #include "model/FrameModel.h"
-#include "results/UAnalys.h"
 #include "ui/PaintBox.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
-#include "ui/UGrid.h"
-#include "ui/UMain.h"
-#include "ui/UW.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,14 +19,12 @@
 
 namespace {
 
-// The four windows as the program's entry creates them.
+// The windows as the program's entry creates them, with their model.
 struct Program {
     kestrum::FrameModel model;
-    TfrmMain frmMain{model};
-    TfrmW frmW{&frmMain};
-    TfrmGrid frmGrid{&frmMain};
-    TfrmAnalys frmAnalys{&frmMain};
-    Program() { frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys); }
+    Windows windows{model};
+    TfrmMain& frmMain = windows.frmMain;
+    TfrmAnalys& frmAnalys = windows.frmAnalys;
 };
 
 // Shows the main window and returns once its preview has been painted.

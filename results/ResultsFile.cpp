@@ -79,7 +79,8 @@ int createTemporary(const fs::path& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target.parent_path() / ".";
         candidate += target.filename();
-        candidate += "." + std::to_string(random() % 1000000);
+        candidate += ".";
+        candidate += std::to_string(random() % 1000000);
         name = candidate.string();
         // The kernel applies the user's umask to a new file's mode.
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -2,10 +2,7 @@
 // given as the only argument. Run offscreen: QT_QPA_PLATFORM=offscreen.
 
 #include "model/FrameModel.h"
-#include "results/UAnalys.h"
-#include "ui/UGrid.h"
-#include "ui/UMain.h"
-#include "ui/UW.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,11 +43,8 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(folder.path());
 
     kestrum::FrameModel model;
-    TfrmMain frmMain(model);
-    TfrmW frmW(&frmMain);
-    TfrmGrid frmGrid(&frmMain);
-    TfrmAnalys frmAnalys(&frmMain);
-    frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
+    Windows windows(model);
+    TfrmMain& frmMain = windows.frmMain;
     frmMain.show();
     QApplication::processEvents();
 

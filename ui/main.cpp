@@ -1,10 +1,7 @@
 #include "model/DecimalMark.h"
 #include "model/FrameModel.h"
-#include "results/UAnalys.h"
 #include "ui/ModalDialog.h"
-#include "ui/UGrid.h"
-#include "ui/UMain.h"
-#include "ui/UW.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 
@@ -15,14 +12,8 @@ int main(int, char* argv[]) {
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
     kestrum::FrameModel model;
-    // The first window created is the main window; the others are created hidden, in this order.
-    TfrmMain frmMain(model);
-    TfrmW frmW(&frmMain);
-    TfrmGrid frmGrid(&frmMain);
-    TfrmAnalys frmAnalys(&frmMain);
-    frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
-
-    CenterOnDesktop(&frmMain);
-    frmMain.show();
+    Windows windows(model);
+    CenterOnDesktop(&windows.frmMain);
+    windows.frmMain.show();
     return app.exec();
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/FrameModel.h"
+#include "results/UAnalys.h"
+#include "ui/UGrid.h"
+#include "ui/UMain.h"
+#include "ui/UW.h"
+
+// The program's four windows, created once in this order: the main window first, so that it is
+// the application's main window, then the load editor, the span editor and the results window,
+// hidden until shown modally. Destroyed together, in the reverse order.
+struct Windows {
+    explicit Windows(kestrum::FrameModel& model)
+        : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain) {
+        frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
+    }
+
+    TfrmMain frmMain;
+    TfrmW frmW;
+    TfrmGrid frmGrid;
+    TfrmAnalys frmAnalys;
+};
