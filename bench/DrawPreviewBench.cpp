@@ -1,3 +1,4 @@
+#include "bench/PreviewFrames.h"
 #include "preview/DrawPreview.h"
 #include "preview/NullCanvas.h"
 
@@ -6,17 +7,6 @@
 using namespace kestrum;
 
 namespace {
-
-FrameModel uniformFrame(int axes, int storeys) {
-    FrameModel m;
-    m.AxisCount = axes;
-    m.StoreyCount = storeys;
-    for (int j = 1; j < axes; ++j)
-        m.SpanLength[j] = 4.0;
-    for (int k = 1; k <= storeys; ++k)
-        m.StoreyHeight[k] = 3.0;
-    return m;
-}
 
 // The drawing's own cost: margins, sums, scaling and the number texts, on a canvas that keeps
 // nothing.

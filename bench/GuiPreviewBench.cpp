@@ -1,3 +1,4 @@
+#include "bench/PreviewFrames.h"
 #include "preview/DrawPreview.h"
 #include "ui/PainterCanvas.h"
 
@@ -9,17 +10,6 @@
 using namespace kestrum;
 
 namespace {
-
-FrameModel uniformFrame(int axes, int storeys) {
-    FrameModel m;
-    m.AxisCount = axes;
-    m.StoreyCount = storeys;
-    for (int j = 1; j < axes; ++j)
-        m.SpanLength[j] = 4.0;
-    for (int k = 1; k <= storeys; ++k)
-        m.StoreyHeight[k] = 3.0;
-    return m;
-}
 
 // One whole picture through the Qt canvas into an image the size of the paint box.
 void drawOnImage(benchmark::State& state, int axes, int storeys, int width, int height) {

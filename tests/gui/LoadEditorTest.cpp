@@ -1,68 +1,18 @@
 // Drives the uniform load editor through the main window's "Uniform W..." button: what its grid
 // and list show, GO, what OK, Cancel and a bad cell leave in the model, its keys, place and size.
 
-#include "gui/ModalAction.h"
-#include "model/FrameModel.h"
-#include "ui/PaintBox.h"
-#include "ui/SpinEdit.h"
-#include "ui/StringGrid.h"
-#include "ui/UGrid.h"
-#include "ui/UMain.h"
+#include "gui/GuiTestSupport.h"
 #include "ui/UW.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QtTest>
 
 using namespace kestrum;
 
-namespace {
-
-QLineEdit* editorOf(StringGrid* grid) {
-    return grid->findChild<QLineEdit*>();
-}
-
-// Clicks the cell and types over its whole text; an empty text deletes it. A click on the
-// current cell lands in its editor and leaves the caret there, so Enter selects the text first.
-void typeInCell(StringGrid* grid, int col, int row, const QString& text) {
-    QLineEdit* editor = editorOf(grid);
-    const QPoint centre = grid->cellRect(col, row).center();
-    if (editor->isVisible() && editor->geometry().contains(centre)) {
-        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), centre));
-        QTest::keyClick(editor, Qt::Key_Return);
-    } else {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-    }
-    QVERIFY(editor->hasFocus());
-    QCOMPARE(editor->selectedText(), editor->text());
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-}
-
-QString text(StringGrid* grid, int col, int row) {
-    return QString::fromStdString(grid->cell(col, row));
-}
-
-// Closes the next error box and hands back its text.
-void expectErrorBox(QString* text) {
-    WhenModal<QMessageBox>([text](QMessageBox* box) {
-        QCOMPARE(box->objectName(), QString("ErrorBox"));
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-}
-
-} // namespace
-
-class LoadEditorTest : public QObject {
+class LoadEditorTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -87,66 +37,27 @@ private slots:
     void settingsPlaceAndSize();
 
 private:
-    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
-    void setCounts(int axes, int storeys);
-    // Presses "Uniform W..." and runs action on the open editor, which must close it; paints
-    // counts the preview's repaints from that closing until the handler has ended.
-    void edit(const std::function<void(TfrmW*)>& action);
+    // Presses "Uniform W..." and runs action on the open editor, which must close it.
+    void edit(const std::function<void(TfrmW*)>& action) { openDialog("btnW", frmW, action); }
     // Types the value into edW, picks the list's item with the arrow keys and clicks GO.
     void go(const QString& value, int item);
 
-    FrameModel model;
-    TfrmMain* main = nullptr;
     TfrmW* frmW = nullptr;
     StringGrid* sgW = nullptr;
     QComboBox* cbW = nullptr;
     QLineEdit* edW = nullptr;
-    int paintsSoFar = 0;
-    int paints = 0;
 };
 
 void LoadEditorTest::init() {
-    model = FrameModel();
-    main = new TfrmMain(model);
-    frmW = new TfrmW(main);
-    main->SetDialogs(frmW, new TfrmGrid(main), nullptr);
+    showWindows();
+    frmW = &windows->frmW;
     sgW = frmW->findChild<StringGrid*>("sgW");
     cbW = frmW->findChild<QComboBox*>("cbW");
     edW = frmW->findChild<QLineEdit*>("edW");
-    connect(child<PaintBox>("pbPreview"), &PaintBox::paint, this, [this] { ++paintsSoFar; });
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
 void LoadEditorTest::cleanup() {
-    delete main;
-    main = nullptr;
-}
-
-void LoadEditorTest::setCounts(int axes, int storeys) {
-    child<SpinEdit>("seX")->setValue(axes);
-    child<SpinEdit>("seY")->setValue(storeys);
-    QCOMPARE(model.AxisCount, axes);
-    QCOMPARE(model.StoreyCount, storeys);
-}
-
-void LoadEditorTest::edit(const std::function<void(TfrmW*)>& action) {
-    bool acted = false;
-    int paintsAtClosing = 0;
-    WhenModal<TfrmW>([&](TfrmW* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        acted = true;
-        paintsAtClosing = paintsSoFar;
-        action(dialog);
-        if (dialog->isVisible()) { // a failed check left it open
-            dialog->reject();
-            QFAIL("the editor was left open");
-        }
-    });
-    child<QPushButton>("btnW")->click();
-    paints = paintsSoFar - paintsAtClosing;
-    QVERIFY(acted);
-    QVERIFY(!frmW->isVisible());
+    closeWindows();
 }
 
 void LoadEditorTest::go(const QString& value, int item) {
@@ -184,13 +95,13 @@ void LoadEditorTest::gridShowsTheModel() {
     edit([&](TfrmW* dialog) {
         QCOMPARE(sgW->colCount(), axes);
         QCOMPARE(sgW->rowCount(), storeys + 1);
-        QCOMPARE(text(sgW, 0, 0), QString());
+        QCOMPARE(cellText(sgW, 0, 0), QString());
         for (int j = 1; j < axes; ++j)
-            QCOMPARE(text(sgW, j, 0), QString("%1 to %2").arg(j).arg(j + 1));
+            QCOMPARE(cellText(sgW, j, 0), QString("%1 to %2").arg(j).arg(j + 1));
         for (int k = 1; k <= storeys; ++k) {
-            QCOMPARE(text(sgW, 0, k), QString::number(k));
+            QCOMPARE(cellText(sgW, 0, k), QString::number(k));
             for (int j = 1; j < axes; ++j)
-                QCOMPARE(text(sgW, j, k), QString::number(100 * j + k + 0.5));
+                QCOMPARE(cellText(sgW, j, k), QString::number(100 * j + k + 0.5));
         }
         QStringList items{"All"};
         for (int k = 1; k <= storeys; ++k)
@@ -211,7 +122,7 @@ void LoadEditorTest::okStoresEveryTextAgainWithoutRedrawing() {
     model.BeamLoad[4][1] = 5; // beyond the counts: neither shown nor changed
     model.BeamLoad[1][6] = 5;
     edit([&](TfrmW* dialog) {
-        QCOMPARE(text(sgW, 2, 3), QString("333.333333333333"));
+        QCOMPARE(cellText(sgW, 2, 3), QString("333.333333333333"));
         auto* ok = dialog->findChild<QPushButton*>("Button2");
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Return);
@@ -250,8 +161,8 @@ void LoadEditorTest::okStoresTypedTexts() {
     QCOMPARE(model.BeamLoad[2][4], 1000.0);
 
     edit([&](TfrmW* dialog) {
-        QCOMPARE(text(sgW, 2, 3), shownNext);
-        QCOMPARE(text(sgW, 3, 5), shownNext);
+        QCOMPARE(cellText(sgW, 2, 3), shownNext);
+        QCOMPARE(cellText(sgW, 3, 5), shownNext);
         dialog->close();
     });
 }
@@ -272,7 +183,7 @@ void LoadEditorTest::closingOtherwiseChangesNothing() {
     edit([&](TfrmW* dialog) {
         typeInCell(sgW, 1, 1, "9");
         go("250", 2);
-        QCOMPARE(text(sgW, 3, 2), QString("250"));
+        QCOMPARE(cellText(sgW, 3, 2), QString("250"));
         if (how == "Cancel") {
             QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         } else if (how == "Esc in edW") {
@@ -289,8 +200,8 @@ void LoadEditorTest::closingOtherwiseChangesNothing() {
     QCOMPARE(model.BeamLoad, before.BeamLoad);
 
     edit([&](TfrmW* dialog) {
-        QCOMPARE(text(sgW, 1, 1), QString("1000"));
-        QCOMPARE(text(sgW, 3, 2), QString("1000"));
+        QCOMPARE(cellText(sgW, 1, 1), QString("1000"));
+        QCOMPARE(cellText(sgW, 3, 2), QString("1000"));
         QCOMPARE(edW->text(), QString("250"));
         QCOMPARE(cbW->currentIndex(), 0);
         QCOMPARE(cbW->count(), 6);
@@ -332,8 +243,8 @@ void LoadEditorTest::badCellStopsTheUpdate() {
     }
 
     edit([&](TfrmW* dialog) { // the partial update, not the abandoned texts
-        QCOMPARE(text(sgW, col, row), QString("1000"));
-        QCOMPARE(text(sgW, 3, 5), QString("1000"));
+        QCOMPARE(cellText(sgW, col, row), QString("1000"));
+        QCOMPARE(cellText(sgW, 3, 5), QString("1000"));
         dialog->close();
     });
 }
@@ -363,17 +274,17 @@ void LoadEditorTest::goFillsCells() {
     edit([&](TfrmW* dialog) {
         go(typed, item);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(text(sgW, 0, 0), QString());
+        QCOMPARE(cellText(sgW, 0, 0), QString());
         for (int j = 1; j <= 3; ++j)
-            QCOMPARE(text(sgW, j, 0), QString("%1 to %2").arg(j).arg(j + 1));
+            QCOMPARE(cellText(sgW, j, 0), QString("%1 to %2").arg(j).arg(j + 1));
         for (int k = 1; k <= 5; ++k) {
-            QCOMPARE(text(sgW, 0, k), QString::number(k));
+            QCOMPARE(cellText(sgW, 0, k), QString::number(k));
             for (int j = 1; j <= 3; ++j) {
                 const bool filled = item == 0 || k == item;
-                QCOMPARE(text(sgW, j, k), filled ? written : QString::number(100 * j + k));
+                QCOMPARE(cellText(sgW, j, k), filled ? written : QString::number(100 * j + k));
             }
         }
-        QCOMPARE(editorOf(sgW)->text(), text(sgW, 1, 1)); // the open editor shows it at once
+        QCOMPARE(editorOf(sgW)->text(), cellText(sgW, 1, 1)); // the open editor shows it at once
         dialog->close();
     });
     QCOMPARE(model.BeamLoad[1][1], 101.0);
@@ -398,7 +309,7 @@ void LoadEditorTest::goRejectsABadText() {
         QCOMPARE(QApplication::activeModalWidget(), dialog);
         for (int j = 1; j <= 3; ++j) {
             for (int k = 1; k <= 5; ++k)
-                QCOMPARE(text(sgW, j, k), QString(j == 2 && k == 2 ? "7" : "1000"));
+                QCOMPARE(cellText(sgW, j, k), QString(j == 2 && k == 2 ? "7" : "1000"));
         }
         dialog->close();
     });
@@ -434,7 +345,7 @@ void LoadEditorTest::keys() {
         edW->setText("77");
         QTest::keyClick(btnGo, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(text(sgW, 3, 5), QString("77"));
+        QCOMPARE(cellText(sgW, 3, 5), QString("77"));
 
         edW->setFocus();
         edW->selectAll();
@@ -459,8 +370,8 @@ void LoadEditorTest::removedLoadsComeBack() {
     });
     setCounts(4, 5);
     edit([&](TfrmW* dialog) {
-        QCOMPARE(text(sgW, 3, 5), QString("7"));
-        QCOMPARE(text(sgW, 3, 4), QString("1000"));
+        QCOMPARE(cellText(sgW, 3, 5), QString("7"));
+        QCOMPARE(cellText(sgW, 3, 4), QString("1000"));
         dialog->close();
     });
 }

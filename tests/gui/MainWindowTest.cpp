@@ -1,18 +1,10 @@
-#include "gui/ModalAction.h"
-#include "model/FrameModel.h"
+#include "gui/GuiTestSupport.h"
 #include "results/UAnalys.h"
 #include "ui/SaveFileDialog.h"
-#include "ui/SpinEdit.h"
-#include "ui/StringGrid.h"
-#include "ui/UMain.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,15 +12,6 @@
 using namespace kestrum;
 
 namespace {
-
-// Closes the next error box and hands back its text.
-QString* expectErrorBox(QString* text) {
-    WhenModal<QMessageBox>([text](QMessageBox* box) {
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    return text;
-}
 
 // A bound socket file: it exists, but cannot be opened for writing, by root neither.
 class SocketFile {
@@ -60,7 +43,7 @@ QByteArray readAll(const QString& path) {
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -88,26 +71,18 @@ private slots:
     void overflowingAnalysisShowsNoResults();
 
 private:
-    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
     void openResultsAnd(std::function<void(TfrmAnalys*)> action);
 
-    FrameModel model;
-    TfrmMain* main = nullptr;
     TfrmAnalys* analys = nullptr;
 };
 
 void MainWindowTest::init() {
-    model = FrameModel();
-    main = new TfrmMain(model);
-    analys = new TfrmAnalys(main);
-    main->SetDialogs(nullptr, nullptr, analys);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    showWindows();
+    analys = &windows->frmAnalys;
 }
 
 void MainWindowTest::cleanup() {
-    delete main;
-    main = nullptr;
+    closeWindows();
 }
 
 void MainWindowTest::startsWithTheDefaultFrame() {

@@ -1,68 +1,17 @@
 // Drives the span and storey-height editor through the main window's "Edit Grid..." button:
 // what its grids show, what OK, Cancel and a bad cell leave in the model, its keys and its place.
 
-#include "gui/ModalAction.h"
-#include "model/FrameModel.h"
-#include "ui/PaintBox.h"
-#include "ui/SpinEdit.h"
-#include "ui/StringGrid.h"
+#include "gui/GuiTestSupport.h"
 #include "ui/UGrid.h"
-#include "ui/UMain.h"
-#include "ui/UW.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QtTest>
 #include <cfloat>
 
 using namespace kestrum;
 
-namespace {
-
-QLineEdit* editorOf(StringGrid* grid) {
-    return grid->findChild<QLineEdit*>();
-}
-
-// Clicks the value cell of the row and types over its whole text; an empty text deletes it.
-// A click on the current cell lands in its editor and leaves the caret there, so Enter
-// selects the text first.
-void typeInCell(StringGrid* grid, int row, const QString& text) {
-    QLineEdit* editor = editorOf(grid);
-    const QPoint centre = grid->cellRect(1, row).center();
-    if (editor->isVisible() && editor->geometry().contains(centre)) {
-        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), centre));
-        QTest::keyClick(editor, Qt::Key_Return);
-    } else {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-    }
-    QVERIFY(editor->hasFocus());
-    QCOMPARE(editor->selectedText(), editor->text());
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-}
-
-QString text(StringGrid* grid, int col, int row) {
-    return QString::fromStdString(grid->cell(col, row));
-}
-
-// Closes the next error box and hands back its text.
-void expectErrorBox(QString* text) {
-    WhenModal<QMessageBox>([text](QMessageBox* box) {
-        QCOMPARE(box->objectName(), QString("ErrorBox"));
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-}
-
-} // namespace
-
-class SpanEditorTest : public QObject {
+class SpanEditorTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -83,62 +32,25 @@ private slots:
     void settingsAndPlace();
 
 private:
-    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
-    void setCounts(int axes, int storeys);
-    // Presses "Edit Grid..." and runs action on the open editor, which must close it; paints
-    // counts the preview's repaints from that closing until the handler has ended.
-    void edit(const std::function<void(TfrmGrid*)>& action);
+    // Presses "Edit Grid..." and runs action on the open editor, which must close it.
+    void edit(const std::function<void(TfrmGrid*)>& action) {
+        openDialog("btnGrid", frmGrid, action);
+    }
 
-    FrameModel model;
-    TfrmMain* main = nullptr;
     TfrmGrid* frmGrid = nullptr;
     StringGrid* sgL = nullptr;
     StringGrid* sgH = nullptr;
-    int paintsSoFar = 0;
-    int paints = 0;
 };
 
 void SpanEditorTest::init() {
-    model = FrameModel();
-    main = new TfrmMain(model);
-    frmGrid = new TfrmGrid(main);
-    main->SetDialogs(new TfrmW(main), frmGrid, nullptr);
+    showWindows();
+    frmGrid = &windows->frmGrid;
     sgL = frmGrid->findChild<StringGrid*>("sgL");
     sgH = frmGrid->findChild<StringGrid*>("sgH");
-    connect(child<PaintBox>("pbPreview"), &PaintBox::paint, this, [this] { ++paintsSoFar; });
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
 void SpanEditorTest::cleanup() {
-    delete main;
-    main = nullptr;
-}
-
-void SpanEditorTest::setCounts(int axes, int storeys) {
-    child<SpinEdit>("seX")->setValue(axes);
-    child<SpinEdit>("seY")->setValue(storeys);
-    QCOMPARE(model.AxisCount, axes);
-    QCOMPARE(model.StoreyCount, storeys);
-}
-
-void SpanEditorTest::edit(const std::function<void(TfrmGrid*)>& action) {
-    bool acted = false;
-    int paintsAtClosing = 0;
-    WhenModal<TfrmGrid>([&](TfrmGrid* dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        acted = true;
-        paintsAtClosing = paintsSoFar;
-        action(dialog);
-        if (dialog->isVisible()) { // a failed check left it open
-            dialog->reject();
-            QFAIL("the editor was left open");
-        }
-    });
-    child<QPushButton>("btnGrid")->click();
-    paints = paintsSoFar - paintsAtClosing;
-    QVERIFY(acted);
-    QVERIFY(!frmGrid->isVisible());
+    closeWindows();
 }
 
 void SpanEditorTest::gridsShowTheModel_data() {
@@ -163,16 +75,16 @@ void SpanEditorTest::gridsShowTheModel() {
         QCOMPARE(sgH->colCount(), 2);
         QCOMPARE(sgH->rowCount(), storeys + 1);
         for (StringGrid* grid : {sgL, sgH}) {
-            QCOMPARE(text(grid, 0, 0), QString("between"));
-            QCOMPARE(text(grid, 1, 0), QString("Value (m)"));
+            QCOMPARE(cellText(grid, 0, 0), QString("between"));
+            QCOMPARE(cellText(grid, 1, 0), QString("Value (m)"));
         }
         for (int j = 1; j < axes; ++j) {
-            QCOMPARE(text(sgL, 0, j), QString("%1 to %2").arg(j).arg(j + 1));
-            QCOMPARE(text(sgL, 1, j), QString::number(j * 0.5));
+            QCOMPARE(cellText(sgL, 0, j), QString("%1 to %2").arg(j).arg(j + 1));
+            QCOMPARE(cellText(sgL, 1, j), QString::number(j * 0.5));
         }
         for (int k = 1; k <= storeys; ++k) {
-            QCOMPARE(text(sgH, 0, k), QString("%1 to %2").arg(k).arg(k + 1));
-            QCOMPARE(text(sgH, 1, k), QString::number(2 + k * 0.25));
+            QCOMPARE(cellText(sgH, 0, k), QString("%1 to %2").arg(k).arg(k + 1));
+            QCOMPARE(cellText(sgH, 1, k), QString::number(2 + k * 0.25));
         }
         // Only the largest frame has more rows than the grids can show.
         QCOMPARE(sgH->verticalScrollBar()->maximum() > 0, storeys == 20);
@@ -186,7 +98,7 @@ void SpanEditorTest::okStoresEveryTextAgainAndRedraws() {
     model.SpanLength[4] = 99; // beyond the counts: neither shown nor changed
     model.StoreyHeight[6] = 99;
     edit([&](TfrmGrid* dialog) {
-        QCOMPARE(text(sgL, 1, 2), QString("0.333333333333333"));
+        QCOMPARE(cellText(sgL, 1, 2), QString("0.333333333333333"));
         auto* ok = dialog->findChild<QPushButton*>("Button2");
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Return);
@@ -218,8 +130,8 @@ void SpanEditorTest::okStoresTypedTexts() {
     QFETCH(double, stored);
     QFETCH(QString, shownNext);
     edit([&](TfrmGrid* dialog) {
-        typeInCell(sgL, 2, typed);
-        typeInCell(sgH, 4, typed); // its editor is still open when OK is clicked
+        typeInCell(sgL, 1, 2, typed);
+        typeInCell(sgH, 1, 4, typed); // its editor is still open when OK is clicked
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
     QCOMPARE(frmGrid->result(), 1);
@@ -229,8 +141,8 @@ void SpanEditorTest::okStoresTypedTexts() {
     QCOMPARE(model.StoreyHeight[5], 3.0);
 
     edit([&](TfrmGrid* dialog) {
-        QCOMPARE(text(sgL, 1, 2), shownNext);
-        QCOMPARE(text(sgH, 1, 4), shownNext);
+        QCOMPARE(cellText(sgL, 1, 2), shownNext);
+        QCOMPARE(cellText(sgH, 1, 4), shownNext);
         dialog->close();
     });
 }
@@ -246,8 +158,8 @@ void SpanEditorTest::closingOtherwiseChangesNothing() {
     QFETCH(QString, how);
     const FrameModel before = model;
     edit([&](TfrmGrid* dialog) {
-        typeInCell(sgL, 1, "9");
-        typeInCell(sgH, 5, "8");
+        typeInCell(sgL, 1, 1, "9");
+        typeInCell(sgH, 1, 5, "8");
         auto* ok = dialog->findChild<QPushButton*>("Button2");
         auto* cancel = dialog->findChild<QPushButton*>("Button1");
         if (how == "Cancel") {
@@ -265,8 +177,8 @@ void SpanEditorTest::closingOtherwiseChangesNothing() {
     QCOMPARE(model.StoreyHeight, before.StoreyHeight);
 
     edit([&](TfrmGrid* dialog) {
-        QCOMPARE(text(sgL, 1, 1), QString("4"));
-        QCOMPARE(text(sgH, 1, 5), QString("3"));
+        QCOMPARE(cellText(sgL, 1, 1), QString("4"));
+        QCOMPARE(cellText(sgH, 1, 5), QString("3"));
         QCOMPARE(editorOf(sgL)->text(), QString("4"));
         dialog->close();
     });
@@ -303,10 +215,10 @@ void SpanEditorTest::badCellStopsTheUpdate() {
     expectErrorBox(&shown);
     edit([&](TfrmGrid* dialog) {
         for (int j = 1; j <= 3; ++j)
-            typeInCell(sgL, j, "5");
+            typeInCell(sgL, 1, j, "5");
         for (int k = 1; k <= 5; ++k)
-            typeInCell(sgH, k, "2");
-        typeInCell(grid == "sgL" ? sgL : sgH, row, typed);
+            typeInCell(sgH, 1, k, "2");
+        typeInCell(grid == "sgL" ? sgL : sgH, 1, row, typed);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
     QCOMPARE(shown, message);
@@ -317,8 +229,8 @@ void SpanEditorTest::badCellStopsTheUpdate() {
         QCOMPARE(model.StoreyHeight[k], k <= heightsStored ? 2.0 : 3.0);
 
     edit([&](TfrmGrid* dialog) { // the partial update, not the abandoned texts
-        QCOMPARE(text(sgL, 1, 3), QString(spansStored >= 3 ? "5" : "4"));
-        QCOMPARE(text(sgH, 1, 5), QString("3"));
+        QCOMPARE(cellText(sgL, 1, 3), QString(spansStored >= 3 ? "5" : "4"));
+        QCOMPARE(cellText(sgH, 1, 5), QString("3"));
         dialog->close();
     });
 }
@@ -328,8 +240,8 @@ void SpanEditorTest::largestDoubleOverflowsUnedited() {
     QString shown;
     expectErrorBox(&shown);
     edit([&](TfrmGrid* dialog) {
-        QCOMPARE(text(sgH, 1, 2), QString("1.79769313486232E308"));
-        typeInCell(sgH, 1, "6");
+        QCOMPARE(cellText(sgH, 1, 2), QString("1.79769313486232E308"));
+        typeInCell(sgH, 1, 1, "6");
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
     QCOMPARE(shown, QString("Floating point overflow."));

@@ -1,0 +1,113 @@
+#pragma once
+
+// What the tests that drive the main window and its editors share: typing into a grid's cells,
+// reading them back, answering the error box, and the program's windows on a fresh model.
+
+#include "gui/ModalAction.h"
+#include "model/FrameModel.h"
+#include "ui/PaintBox.h"
+#include "ui/SpinEdit.h"
+#include "ui/StringGrid.h"
+#include "ui/Windows.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+inline QLineEdit* editorOf(StringGrid* grid) {
+    return grid->findChild<QLineEdit*>();
+}
+
+// Clicks the cell and types over its whole text; an empty text deletes it. A click on the
+// current cell lands in its editor and leaves the caret there, so Enter selects the text first.
+inline void typeInCell(StringGrid* grid, int col, int row, const QString& text) {
+    QLineEdit* editor = editorOf(grid);
+    const QPoint centre = grid->cellRect(col, row).center();
+    if (editor->isVisible() && editor->geometry().contains(centre)) {
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), centre));
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    }
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->selectedText(), editor->text());
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+}
+
+inline QString cellText(StringGrid* grid, int col, int row) {
+    return QString::fromStdString(grid->cell(col, row));
+}
+
+// Closes the next error box and hands back its text.
+inline void expectErrorBox(QString* text) {
+    WhenModal<QMessageBox>([text](QMessageBox* box) {
+        QCOMPARE(box->objectName(), QString("ErrorBox"));
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// The program's windows on a fresh model for each test function, the main window shown and the
+// preview's repaints counted. A Qt Test class derives from it after QObject and calls
+// showWindows() from init() and closeWindows() from cleanup().
+class MainWindowFixture {
+protected:
+    void showWindows() {
+        model = kestrum::FrameModel();
+        windows.emplace(model);
+        main = &windows->frmMain;
+        QObject::connect(child<kestrum::PaintBox>("pbPreview"), &kestrum::PaintBox::paint,
+                         [this] { ++paintsSoFar; });
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+    }
+
+    void closeWindows() {
+        main = nullptr;
+        windows.reset();
+    }
+
+    template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
+
+    void setCounts(int axes, int storeys) {
+        child<SpinEdit>("seX")->setValue(axes);
+        child<SpinEdit>("seY")->setValue(storeys);
+        QCOMPARE(model.AxisCount, axes);
+        QCOMPARE(model.StoreyCount, storeys);
+    }
+
+    // Presses the button and runs action on the dialog it opens, which must close it; paints
+    // counts the preview's repaints from that closing until the button's handler has ended.
+    template <class Dialog>
+    void openDialog(const char* button, Dialog* dialog,
+                    const std::function<void(Dialog*)>& action) {
+        bool acted = false;
+        int paintsAtClosing = 0;
+        WhenModal<Dialog>([&](Dialog* open) {
+            QVERIFY(QTest::qWaitForWindowActive(open));
+            acted = true;
+            paintsAtClosing = paintsSoFar;
+            action(open);
+            if (open->isVisible()) { // a failed check left it open
+                open->reject();
+                QFAIL("the editor was left open");
+            }
+        });
+        child<QPushButton>(button)->click();
+        paints = paintsSoFar - paintsAtClosing;
+        QVERIFY(acted);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    kestrum::FrameModel model;
+    std::optional<Windows> windows; // after the model it refers to
+    TfrmMain* main = nullptr;
+    int paintsSoFar = 0;
+    int paints = 0;
+};
