@@ -65,7 +65,9 @@ protected:
         QObject::connect(child<kestrum::PaintBox>("pbPreview"), &kestrum::PaintBox::paint,
                          [this] { ++paintsSoFar; });
         main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        // Its activation must have arrived before a test opens a dialog, or it takes the
+        // focus back from the dialog.
+        QVERIFY(QTest::qWaitForWindowActive(main));
     }
 
     void closeWindows() {
