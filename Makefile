@@ -10,7 +10,7 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-asan bench screenshots format format-check clean
+.PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check clean
 
 all: build
 
@@ -30,7 +30,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the program, not the tests, the batch tool or the tools.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum
 	./$(BUILD)/kestrum
 
 test: build
@@ -54,6 +56,10 @@ format:
 
 format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# The folders below the windows stay free of Qt.
+qt-free-check:
+	tools/check-qt-free.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

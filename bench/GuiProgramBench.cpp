@@ -3,10 +3,10 @@
 // Also reports the process's peak memory.
 
 #include "model/FrameModel.h"
-#include "ui/PaintBox.h"
-#include "ui/SpinEdit.h"
-#include "ui/StringGrid.h"
 #include "ui/Windows.h"
+#include "widgets/PaintBox.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,8 +22,8 @@ namespace {
 // The windows as the program's entry creates them, with their model.
 struct Program {
     kestrum::FrameModel model;
-    Windows windows{model};
-    TfrmMain& frmMain = windows.frmMain;
+    kestrum::Windows windows{model};
+    kestrum::TfrmMain& frmMain = windows.frmMain;
     TfrmAnalys& frmAnalys = windows.frmAnalys;
 };
 

@@ -6,7 +6,7 @@
 #include "cli/FrameFile.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
-#include "results/ResultsFile.h"
+#include "files/SafeTextFile.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
     try {
         if (*toFile)
-            WriteResultsFile(output, results);
+            WriteTextFileSafely(output, results);
         else if (!std::cout.write(results.data(), static_cast<std::streamsize>(results.size()))
                       .flush())
             throw WriteError();

@@ -16,20 +16,21 @@ namespace kestrum {
 inline constexpr int MaxCount = 20;
 inline constexpr double DefaultBeamLoad = 1000.0;
 
-using Row = std::array<double, MaxCount + 1>;
-using Table = std::array<Row, MaxCount + 1>;
+// One value per span or storey; one value per member, [span or column line][storey].
+using EntryArray = std::array<double, MaxCount + 1>;
+using MemberArray = std::array<EntryArray, MaxCount + 1>;
 
 struct FrameModel {
     std::int32_t AxisCount = 0;
     std::int32_t StoreyCount = 0;
-    Row SpanLength{};
-    Row StoreyHeight{};
-    Table BeamLoad{};
-    Table BeamMomentPos{};
-    Table BeamMomentNeg{};
-    Table BeamShear{};
-    Table ColumnAxial{};
-    Table ColumnMoment{};
+    EntryArray SpanLength{};
+    EntryArray StoreyHeight{};
+    MemberArray BeamLoad{};
+    MemberArray BeamMomentPos{};
+    MemberArray BeamMomentNeg{};
+    MemberArray BeamShear{};
+    MemberArray ColumnAxial{};
+    MemberArray ColumnMoment{};
 };
 
 // Writes AxisCount, then SpanLength 1..AxisCount-1 from the one uniform text; stops at the first

@@ -18,11 +18,11 @@ constexpr Extended NarrowMargin = 0.04L;
 
 // Pixel positions are 32-bit and wrap on overflow: widths that nearly cancel can carry the
 // running position far beyond the box and back.
-std::int32_t add(std::int32_t a, std::int32_t b) {
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-std::int32_t sub(std::int32_t a, std::int32_t b) {
+std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
@@ -35,7 +35,7 @@ std::int32_t margin(std::int32_t size, Extended fraction) {
     return static_cast<std::int32_t>(rounded(size * fraction));
 }
 
-double sum(const Row& values, int count) {
+double sum(const EntryArray& values, int count) {
     double total = 0.0;
     for (int i = 1; i <= count; ++i)
         total = StoreDouble(Extended(total) + values[i]);
@@ -64,11 +64,11 @@ void line(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std
 }
 
 void supportMark(Canvas& canvas, std::int32_t x, std::int32_t yFoot) {
-    const std::int32_t below = add(yFoot, 5);
-    line(canvas, sub(x, 10), yFoot, add(x, 10), yFoot);
-    line(canvas, x, yFoot, sub(x, 5), below);
-    line(canvas, sub(x, 7), yFoot, sub(x, 12), below);
-    line(canvas, add(x, 7), yFoot, add(x, 2), below);
+    const std::int32_t below = wrappingAdd(yFoot, 5);
+    line(canvas, wrappingSub(x, 10), yFoot, wrappingAdd(x, 10), yFoot);
+    line(canvas, x, yFoot, wrappingSub(x, 5), below);
+    line(canvas, wrappingSub(x, 7), yFoot, wrappingSub(x, 12), below);
+    line(canvas, wrappingAdd(x, 7), yFoot, wrappingAdd(x, 2), below);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void DrawPreview(const FrameModel& model, Canvas& canvas, int width, int height)
     const std::int32_t Rm = margin(W, NarrowMargin);
     const std::int32_t Bm = margin(H, NarrowMargin);
     const std::int32_t Tm = margin(H, WideMargin);
-    const std::int32_t yFoot = sub(H, Bm);
+    const std::int32_t yFoot = wrappingSub(H, Bm);
 
     canvas.SetFontColor(ColorYellow);
     canvas.SetBrushColor(ColorBlack);
@@ -91,29 +91,30 @@ void DrawPreview(const FrameModel& model, Canvas& canvas, int width, int height)
     const double sumY = sum(model.StoreyHeight, model.StoreyCount);
 
     std::array<std::int32_t, MaxCount + 1> w{}, h{};
-    const std::int32_t roomX = sub(sub(W, Lm), Rm);
+    const std::int32_t roomX = wrappingSub(wrappingSub(W, Lm), Rm);
     for (int j = 1; j <= spanCount; ++j)
         w[j] = scaled(roomX, model.SpanLength[j], sumX);
-    const std::int32_t roomY = sub(sub(H, Tm), Bm);
+    const std::int32_t roomY = wrappingSub(wrappingSub(H, Tm), Bm);
     for (int k = 1; k <= model.StoreyCount; ++k)
         h[k] = scaled(roomY, model.StoreyHeight[k], sumY);
 
     std::int32_t x = Lm;
     for (int i = 1; i <= model.AxisCount; ++i) {
         line(canvas, x, Tm, x, yFoot);
-        canvas.TextOut(sub(x, canvas.FontSize() / 2), Tm / 2, FormatInteger(i));
+        canvas.TextOut(wrappingSub(x, canvas.FontSize() / 2), Tm / 2, FormatInteger(i));
         supportMark(canvas, x, yFoot);
         if (i < model.AxisCount)
-            x = add(x, w[i]);
+            x = wrappingAdd(x, w[i]);
     }
 
     std::int32_t y = Tm;
     for (int k = 1; k <= model.StoreyCount; ++k) {
         line(canvas, Lm, y, x, y);
-        canvas.TextOut(Lm / 2, sub(sub(y, canvas.FontSize() / 2), 1), FormatInteger(k));
-        y = add(y, h[k]);
+        canvas.TextOut(Lm / 2, wrappingSub(wrappingSub(y, canvas.FontSize() / 2), 1),
+                       FormatInteger(k));
+        y = wrappingAdd(y, h[k]);
     }
-    canvas.TextOut(Lm / 2 - 5, sub(sub(y, canvas.FontSize() / 2), 2), "B");
+    canvas.TextOut(Lm / 2 - 5, wrappingSub(wrappingSub(y, canvas.FontSize() / 2), 2), "B");
 }
 
 } // namespace kestrum

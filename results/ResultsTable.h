@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/FrameModel.h"
-#include "results/TextTable.h"
+#include "model/TextTable.h"
 
 namespace kestrum {
 

@@ -1,14 +1,15 @@
 #include "results/UAnalys.h"
 
+#include "files/SafeTextFile.h"
 #include "results/ResultsFile.h"
-#include "ui/HandlerGuard.h"
-#include "ui/SaveFileDialog.h"
 #include "ui_UAnalys.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
 
-using namespace kestrum;
+namespace kestrum {
 
 TfrmAnalys::TfrmAnalys(QWidget* parent)
     : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -56,9 +57,11 @@ void TfrmAnalys::Save1Click() {
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;
     fileName_ = SaveDialog1->selectedFiles().value(0);
-    WriteResultsFile(fileName_.toStdString(), text);
+    WriteTextFileSafely(fileName_.toStdString(), text);
 }
 
 void TfrmAnalys::Close1Click() {
     close();
 }
+
+} // namespace kestrum

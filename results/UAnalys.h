@@ -1,9 +1,11 @@
 #pragma once
 
-#include "results/TextTable.h"
-#include "ui/ModalDialog.h"
+#include "model/TextTable.h"
+#include "widgets/ModalDialog.h"
 
 #include <QScopedPointer>
+
+namespace kestrum {
 
 namespace Ui {
 class TfrmAnalys;
@@ -32,3 +34,5 @@ private:
     SaveFileDialog* SaveDialog1;
     QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };
+
+} // namespace kestrum

@@ -43,8 +43,8 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(folder.path());
 
     kestrum::FrameModel model;
-    Windows windows(model);
-    TfrmMain& frmMain = windows.frmMain;
+    kestrum::Windows windows(model);
+    kestrum::TfrmMain& frmMain = windows.frmMain;
     frmMain.show();
     QApplication::processEvents();
 

@@ -1,7 +1,9 @@
 #include "ui/UGrid.h"
 
-#include "ui/StringGrid.h"
 #include "ui_UGrid.h"
+#include "widgets/StringGrid.h"
+
+namespace kestrum {
 
 TfrmGrid::TfrmGrid(QWidget* parent)
     : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -27,3 +29,5 @@ StringGrid& TfrmGrid::sgL() {
 StringGrid& TfrmGrid::sgH() {
     return *ui->sgH;
 }
+
+} // namespace kestrum

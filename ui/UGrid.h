@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ui/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QScopedPointer>
+
+namespace kestrum {
 
 namespace Ui {
 class TfrmGrid;
@@ -23,3 +25,5 @@ public:
 private:
     QScopedPointer<Ui::TfrmGrid> ui;
 };
+
+} // namespace kestrum

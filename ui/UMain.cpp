@@ -6,16 +6,16 @@
 #include "preview/NullCanvas.h"
 #include "results/ResultsTable.h"
 #include "results/UAnalys.h"
-#include "ui/Anchors.h"
-#include "ui/HandlerGuard.h"
-#include "ui/StringGrid.h"
 #include "ui/UGrid.h"
 #include "ui/UW.h"
 #include "ui_UMain.h"
+#include "widgets/Anchors.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/StringGrid.h"
 
 #include <QComboBox>
 
-using namespace kestrum;
+namespace kestrum {
 
 TfrmMain::TfrmMain(FrameModel& model, QWidget* parent)
     : QWidget(parent), ui(new Ui::TfrmMain), model_(model) {
@@ -59,12 +59,12 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::XChange() {
     SetAxes(model_, ui->seX->value(), ui->edX->text().toStdString());
-    DrawPreview();
+    RedrawPreview();
 }
 
 void TfrmMain::YChange() {
     SetStoreys(model_, ui->seY->value(), ui->edY->text().toStdString());
-    DrawPreview();
+    RedrawPreview();
 }
 
 void TfrmMain::seExit(SpinEdit* sender) {
@@ -104,7 +104,7 @@ void TfrmMain::btnGridClick() {
         model_.SpanLength[j] = StoreDouble(ParseNumber(spans.Cell(1, j)));
     for (int k = 1; k <= model_.StoreyCount; ++k)
         model_.StoreyHeight[k] = StoreDouble(ParseNumber(heights.Cell(1, k)));
-    DrawPreview();
+    RedrawPreview();
 }
 
 void TfrmMain::btnWClick() {
@@ -143,7 +143,7 @@ void TfrmMain::btnAnalysClick() {
 void TfrmMain::pbPreviewPaint() {
     PaintBox* box = ui->pbPreview;
     try {
-        kestrum::DrawPreview(model_, box->canvas(), box->width(), box->height());
+        DrawPreview(model_, box->canvas(), box->width(), box->height());
         lastReportedFailure_.reset();
     } catch (const std::exception& e) {
         // No exception may leave a paint event: a handler's drawing hands it back to the
@@ -155,11 +155,11 @@ void TfrmMain::pbPreviewPaint() {
     }
 }
 
-void TfrmMain::DrawPreview() {
+void TfrmMain::RedrawPreview() {
     PaintBox* box = ui->pbPreview;
     if (!box->isVisible()) {
         NullCanvas canvas(box->font().pointSize());
-        kestrum::DrawPreview(model_, canvas, box->width(), box->height());
+        DrawPreview(model_, canvas, box->width(), box->height());
         return;
     }
     drawingForHandler_ = true;
@@ -194,3 +194,5 @@ TfrmMain::DrawingFailure TfrmMain::failureOf(const std::string& message) const {
         failure.inputs.push_back(model_.StoreyHeight[k]);
     return failure;
 }
+
+} // namespace kestrum

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrum {
+
 namespace Ui {
 class TfrmMain;
 }
@@ -48,7 +50,7 @@ private:
     void pbPreviewPaint();
 
     // Redraws the preview at once; a failure of the drawing is this caller's failure.
-    void DrawPreview();
+    void RedrawPreview();
     void reportPaintFailure(const std::string& message);
 
     // What a failed drawing depended on, so that an unchanged failure is reported only once.
@@ -69,3 +71,5 @@ private:
     std::exception_ptr handlerDrawingError_;
     std::optional<DrawingFailure> lastReportedFailure_;
 };
+
+} // namespace kestrum

@@ -1,14 +1,14 @@
 #include "ui/UW.h"
 
 #include "model/NumberText.h"
-#include "ui/Anchors.h"
-#include "ui/HandlerGuard.h"
-#include "ui/StringGrid.h"
 #include "ui_UW.h"
+#include "widgets/Anchors.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/StringGrid.h"
 
 #include <QStyledItemDelegate>
 
-using namespace kestrum;
+namespace kestrum {
 
 namespace {
 // The list draws its items the standard way, in rows of a fixed height.
@@ -65,3 +65,5 @@ void TfrmW::btnGoClick() {
     }
     ui->sgW->tableChanged();
 }
+
+} // namespace kestrum

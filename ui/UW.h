@@ -1,13 +1,16 @@
 #pragma once
 
-#include "ui/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QScopedPointer>
+
+class QComboBox;
+
+namespace kestrum {
 
 namespace Ui {
 class TfrmW;
 }
-class QComboBox;
 class StringGrid;
 
 // The uniform load editor: a grid of load texts that the main window fills from the model and
@@ -26,3 +29,5 @@ private:
 
     QScopedPointer<Ui::TfrmW> ui;
 };
+
+} // namespace kestrum

@@ -6,6 +6,8 @@
 #include "ui/UMain.h"
 #include "ui/UW.h"
 
+namespace kestrum {
+
 // The program's four windows, created once in this order: the main window first, so that it is
 // the application's main window, then the load editor, the span editor and the results window,
 // hidden until shown modally. Destroyed together, in the reverse order.
@@ -20,3 +22,5 @@ struct Windows {
     TfrmGrid frmGrid;
     TfrmAnalys frmAnalys;
 };
+
+} // namespace kestrum

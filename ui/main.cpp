@@ -1,7 +1,7 @@
 #include "model/DecimalMark.h"
 #include "model/FrameModel.h"
-#include "ui/ModalDialog.h"
 #include "ui/Windows.h"
+#include "widgets/ModalDialog.h"
 
 #include <QApplication>
 
@@ -12,8 +12,8 @@ int main(int, char* argv[]) {
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
     kestrum::FrameModel model;
-    Windows windows(model);
-    CenterOnDesktop(&windows.frmMain);
+    kestrum::Windows windows(model);
+    kestrum::CenterOnDesktop(&windows.frmMain);
     windows.frmMain.show();
     return app.exec();
 }

@@ -62,7 +62,7 @@ const JsonNode& member(const JsonNode& object, std::string_view name) {
 }
 
 // Every number of a list of storey lists read back against the model, [first index][storey].
-void expectStoreyLists(const JsonNode& lists, int storeys, int count, const Table& expected,
+void expectStoreyLists(const JsonNode& lists, int storeys, int count, const MemberArray& expected,
                        const char* name) {
     ASSERT_EQ(lists.items.size(), static_cast<std::size_t>(storeys)) << name;
     for (int k = 1; k <= storeys; ++k) {

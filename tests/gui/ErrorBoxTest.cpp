@@ -1,7 +1,7 @@
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include "model/Errors.h"
-#include "ui/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+
+using namespace kestrum;
 
 namespace {
 

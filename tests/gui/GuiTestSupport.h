@@ -5,10 +5,10 @@
 
 #include "gui/ModalAction.h"
 #include "model/FrameModel.h"
-#include "ui/PaintBox.h"
-#include "ui/SpinEdit.h"
-#include "ui/StringGrid.h"
 #include "ui/Windows.h"
+#include "widgets/PaintBox.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/StringGrid.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +16,8 @@
 #include <QtTest>
 #include <functional>
 #include <optional>
+
+namespace kestrum {
 
 inline QLineEdit* editorOf(StringGrid* grid) {
     return grid->findChild<QLineEdit*>();
@@ -113,3 +115,5 @@ protected:
     int paintsSoFar = 0;
     int paints = 0;
 };
+
+} // namespace kestrum

@@ -1,6 +1,6 @@
 #include "gui/GuiTestSupport.h"
 #include "results/UAnalys.h"
-#include "ui/SaveFileDialog.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/PaintBox.h"
+#include "widgets/PaintBox.h"
 
 #include "model/FrameModel.h"
 #include "preview/DrawPreview.h"

@@ -1,4 +1,4 @@
-#include "ui/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <climits>
+
+using namespace kestrum;
 
 // Every test starts from a shown, active window holding the box, locked with limits 2..20 and
 // the value 4, and a second control to move the focus to.

@@ -1,7 +1,7 @@
 // Drives a real StringGrid offscreen: what it paints, how the mouse and keys move its current
 // cell, and how its editor keeps the table and the surrounding dialog in step.
 
-#include "ui/StringGrid.h"
+#include "widgets/StringGrid.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+using namespace kestrum;
 
 namespace {
 

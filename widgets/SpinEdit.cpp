@@ -1,4 +1,4 @@
-#include "ui/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +13,8 @@
 #include <climits>
 #include <functional>
 #include <optional>
+
+namespace kestrum {
 
 namespace {
 
@@ -245,3 +247,5 @@ void SpinEdit::leave() {
     emit exited();
     setValue(value());
 }
+
+} // namespace kestrum

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+namespace kestrum {
+
 // The program file's name without its folder and without everything from its first dot on,
 // every letter after the first in lower case: "C:/x/KESTRUM.EXE" gives "Kestrum".
 QString ApplicationTitleFromPath(const QString& filePath);
@@ -15,3 +17,5 @@ QString ApplicationTitle();
 void ShowErrorBox(const std::string& message);
 // The same, from the event loop: for paint handlers, which must not open a modal box themselves.
 void ShowErrorBoxLater(const std::string& message);
+
+} // namespace kestrum

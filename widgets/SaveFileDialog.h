@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+namespace kestrum {
+
 // The save-file dialog: asks before replacing a file, and refuses a name whose folder does not
 // exist instead of handing it on.
 class SaveFileDialog : public QFileDialog {
@@ -11,3 +13,5 @@ public:
 
     void accept() override;
 };
+
+} // namespace kestrum

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 class QToolButton;
+
+namespace kestrum {
 class SpinLineEdit;
 
 // The classic integer spin edit: a line edit with two small arrow buttons inside its right edge.
@@ -63,3 +65,5 @@ private:
     int maxValue_ = 0;
     bool editorEnabled_ = true;
 };
+
+} // namespace kestrum

@@ -1,4 +1,4 @@
-#include "ui/StringGrid.h"
+#include "widgets/StringGrid.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdlib>
+
+namespace kestrum {
 
 namespace {
 
@@ -519,3 +521,5 @@ void StringGrid::scrollIntoView(Qt::Orientation o, int index) {
 int StringGrid::clampToData(Qt::Orientation o, int index) const {
     return std::clamp(index, 1, std::max(count(o) - 1, 1));
 }
+
+} // namespace kestrum

@@ -8,7 +8,7 @@
 // Every cell is followed by a one-pixel slot on its right and below it, where the line between
 // cells is drawn: always around heading cells, between data cells only with gridLines.
 
-#include "results/TextTable.h"
+#include "model/TextTable.h"
 
 #include <QAbstractScrollArea>
 #include <string>
@@ -16,6 +16,8 @@
 
 class QLineEdit;
 class QScrollBar;
+
+namespace kestrum {
 
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -118,3 +120,5 @@ private:
     bool selecting_ = false;
     QLineEdit* editor_;
 };
+
+} // namespace kestrum

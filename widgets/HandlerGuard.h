@@ -4,12 +4,14 @@
 // reports it and the program carries on with whatever the handler had already done. No exception
 // ever crosses Qt's event loop.
 
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
+
+namespace kestrum {
 
 inline constexpr const char* UnknownErrorMessage = "An unknown error occurred";
 
@@ -31,3 +33,5 @@ void RunGuarded(Handler&& handler, void (*report)(const std::string&) = ShowErro
 template <class Object, class Handler> auto Guarded(Object* object, Handler handler) {
     return [object, handler] { RunGuarded([&] { std::invoke(handler, object); }); };
 }
+
+} // namespace kestrum

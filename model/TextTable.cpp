@@ -1,4 +1,4 @@
-#include "results/TextTable.h"
+#include "model/TextTable.h"
 
 #include <algorithm>
 

@@ -1,7 +1,9 @@
-#include "ui/ModalDialog.h"
+#include "widgets/ModalDialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace kestrum {
 
 int ModalDialog::ShowModal() {
     if (!shownBefore_) {
@@ -22,3 +24,5 @@ void CenterOnDesktop(QWidget* window) {
     window->move(std::max(0, desktop.x() + (desktop.width() - size.width()) / 2),
                  std::max(0, desktop.y() + (desktop.height() - size.height()) / 2));
 }
+
+} // namespace kestrum

@@ -1,7 +1,9 @@
-#include "ui/SaveFileDialog.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
+
+namespace kestrum {
 
 SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
     // Qt's own dialog on every platform, so that the folder check below always applies.
@@ -23,3 +25,5 @@ void SaveFileDialog::accept() {
     }
     QFileDialog::accept();
 }
+
+} // namespace kestrum

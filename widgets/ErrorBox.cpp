@@ -1,4 +1,4 @@
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include "model/Errors.h"
 
@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <QTimer>
+
+namespace kestrum {
 
 namespace {
 
@@ -43,3 +45,5 @@ void ShowErrorBox(const std::string& message) {
 void ShowErrorBoxLater(const std::string& message) {
     QTimer::singleShot(0, qApp, [message] { ShowErrorBox(message); });
 }
+
+} // namespace kestrum

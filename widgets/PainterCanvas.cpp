@@ -1,4 +1,4 @@
-#include "ui/PainterCanvas.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,7 +1,9 @@
-#include "ui/Anchors.h"
+#include "widgets/Anchors.h"
 
 #include <QEvent>
 #include <QWidget>
+
+namespace kestrum {
 
 void Anchors::Apply(QWidget* widget, Qt::Edges edges) {
     widget->parentWidget()->installEventFilter(new Anchors(widget, edges));
@@ -36,3 +38,5 @@ bool Anchors::eventFilter(QObject* watched, QEvent* event) {
     widget_->setGeometry(r);
     return false;
 }
+
+} // namespace kestrum

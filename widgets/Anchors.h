@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace kestrum {
+
 // Keeps a child widget's distances to the given edges of its parent as the parent is resized:
 // anchored to left and right it stretches, to the right alone it moves. The distances are those
 // the widget has when anchored, so anchor after the window has its designed size.
@@ -22,3 +24,5 @@ private:
     int rightGap_;
     int bottomGap_;
 };
+
+} // namespace kestrum
