@@ -1,8 +1,8 @@
 // Runs of the real kestrum-cli: what it prints, what it writes, and how it fails.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
 #include "model/Analysis.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
@@ -104,7 +104,7 @@ TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
 
 TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
-        FrameModel m = ReadFrameFile(readFile(example(name)));
+        FrameModel m = ReadFrameFile(readFile(example(name)), name).Frame;
         AnalyseFrame(m);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
