@@ -207,6 +207,10 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(unsaved.err, "kestrum-cli: Cannot create file \"" + unwritable.string() +
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
+
+    const Outcome full = run("-o /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");
 }
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
