@@ -113,11 +113,7 @@ TEST(ElasticComparison, ShowsNoRatioForATinyZeroOrOppositeElasticValue) {
 }
 
 TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {
-    const FrameModel f = IrregularFrame();
-    FrameModel g = f;
-    for (auto& row : g.BeamLoad)
-        for (double& w : row)
-            w = -w;
+    const FrameModel f = IrregularFrame(), g = WithNegatedLoads(f);
     for (const Variant& v : BothVariants) {
         SCOPED_TRACE(v.Name);
         const ElasticComparison a =

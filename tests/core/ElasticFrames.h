@@ -38,6 +38,13 @@ inline FrameModel IrregularFrame() {
     });
 }
 
+inline FrameModel WithNegatedLoads(FrameModel f) {
+    for (auto& row : f.BeamLoad)
+        for (double& w : row)
+            w = -w;
+    return f;
+}
+
 struct Variant {
     std::string Name;
     bool AxialDeformation;

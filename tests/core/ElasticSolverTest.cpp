@@ -224,11 +224,7 @@ TEST(ElasticSolver, SymmetricFrameDoesNotSway) {
 }
 
 TEST(ElasticSolver, NegatedLoadsNegateEveryResult) {
-    const FrameModel f = IrregularFrame();
-    FrameModel g = f;
-    for (auto& row : g.BeamLoad)
-        for (double& w : row)
-            w = -w;
+    const FrameModel f = IrregularFrame(), g = WithNegatedLoads(f);
     for (const Variant& v : BothVariants) {
         SCOPED_TRACE(v.Name);
         const ElasticResults a = SolveElastic(f, SectionsFor(v));
