@@ -1,7 +1,8 @@
 #pragma once
 
-// A JSON document read with every number kept as the text it was written with, so that numbers
-// go through the program's own conversion and never through the JSON library's.
+// A JSON document as a tree, with every number kept as the text it was written with.
+
+#include "framefile/JsonEvents.h"
 
 #include <cstddef>
 #include <string>
@@ -12,7 +13,7 @@
 namespace kestrum {
 
 struct JsonNode {
-    enum class Kind { Null, Boolean, Number, String, Array, Object };
+    using Kind = JsonKind;
 
     Kind kind = Kind::Null;
     std::string text;            // a number as written, a string's content
@@ -21,9 +22,8 @@ struct JsonNode {
 };
 
 // Parses a whole document. Containers nested deeper than maxDepth are kept as empty nodes of their
-// kind, so no input can build a tree deep enough to exhaust the stack. Throws FrameFileError
-// "line L, column C: ..." for malformed JSON, and for a number too large for the JSON library
-// with the message the program gives for that text.
+// kind, so no input can build a tree deep enough to exhaust the stack. Throws FrameFileError as
+// ReadJsonEvents does.
 JsonNode ReadJson(std::string_view text, std::size_t maxDepth);
 
 } // namespace kestrum
