@@ -30,7 +30,7 @@ public:
     }
     void Key(std::string&& name) override {
         if (skipped_ == 0)
-            open_.back()->members.emplace_back(std::move(name), JsonNode{});
+            open_.back()->members.push_back({std::move(name), {}});
     }
 
 private:
@@ -42,7 +42,7 @@ private:
         if (!open_.empty()) {
             JsonNode& parent = *open_.back();
             node = parent.kind == JsonKind::Array ? &parent.items.emplace_back()
-                                                  : &parent.members.back().second;
+                                                  : &parent.members.back().value;
         }
         node->kind = kind;
         return node;

@@ -7,18 +7,25 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kestrum {
+
+struct JsonMember;
 
 struct JsonNode {
     using Kind = JsonKind;
 
     Kind kind = Kind::Null;
-    std::string text;            // a number as written, a string's content
-    std::vector<JsonNode> items; // an array's values
-    std::vector<std::pair<std::string, JsonNode>> members; // an object's members, in file order
+    std::string text;                // a number as written, a string's content
+    std::vector<JsonNode> items;     // an array's values
+    std::vector<JsonMember> members; // an object's members, in file order
+};
+
+// Not a std::pair: a pair of an incomplete JsonNode cannot be a member of JsonNode itself.
+struct JsonMember {
+    std::string name;
+    JsonNode value;
 };
 
 // Parses a whole document. Containers nested deeper than maxDepth are kept as empty nodes of their
