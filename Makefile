@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
-           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format
+           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format clang
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
@@ -39,8 +39,10 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Built with Clang, so that CI builds with both compilers.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON \
+	    -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
