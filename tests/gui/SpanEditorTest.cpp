@@ -211,8 +211,7 @@ void SpanEditorTest::badCellStopsTheUpdate() {
     QFETCH(QString, message);
     QFETCH(int, spansStored);
     QFETCH(int, heightsStored);
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmGrid* dialog) {
         for (int j = 1; j <= 3; ++j)
             typeInCell(sgL, 1, j, "5");
@@ -221,7 +220,7 @@ void SpanEditorTest::badCellStopsTheUpdate() {
         typeInCell(grid == "sgL" ? sgL : sgH, 1, row, typed);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(shown, message);
+    QCOMPARE(boxes.texts, QStringList{message});
     QCOMPARE(paints, 0);
     for (int j = 1; j <= 3; ++j)
         QCOMPARE(model.SpanLength[j], j <= spansStored ? 5.0 : 4.0);
@@ -237,14 +236,13 @@ void SpanEditorTest::badCellStopsTheUpdate() {
 
 void SpanEditorTest::largestDoubleOverflowsUnedited() {
     model.StoreyHeight[2] = DBL_MAX;
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmGrid* dialog) {
         QCOMPARE(cellText(sgH, 1, 2), QString("1.79769313486232E308"));
         typeInCell(sgH, 1, 1, "6");
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(shown, QString("Floating point overflow."));
+    QCOMPARE(boxes.texts, QStringList{"Floating point overflow."});
     QCOMPARE(model.StoreyHeight[1], 6.0);
     QCOMPARE(model.StoreyHeight[2], DBL_MAX);
 }
