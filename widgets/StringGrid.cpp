@@ -229,6 +229,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
 }
 
+// A tab order set after the grid was built leaves the editor behind at the end of the window's
+// focus chain, where Tab and Shift+Tab would reach it out of turn: it follows its grid.
+void StringGrid::showEvent(QShowEvent* event) {
+    setTabOrder(this, editor_);
+    QAbstractScrollArea::showEvent(event);
+}
+
 void StringGrid::focusInEvent(QFocusEvent* event) {
     if (editorWanted()) {
         editor_->setFocus(event->reason());
@@ -238,13 +245,8 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
-    if (!editor_->hasFocus())
+    if (!editor_->hasFocus() || next)
         return QAbstractScrollArea::focusNextPrevChild(next);
-    // A tab order set after the grid was built leaves the editor behind at the end of the
-    // window's focus chain; Tab from it must go on from the grid's place.
-    setTabOrder(this, editor_);
-    if (next)
-        return QAbstractScrollArea::focusNextPrevChild(true);
     // Backwards from the editor the grid itself comes first, and it would hand the focus
     // straight back: step over it.
     const Qt::FocusPolicy policy = focusPolicy();
