@@ -92,6 +92,9 @@ private slots:
     void keysMoveTheCurrentCell();
     void clickingADataCellEditsItAndEveryKeyReachesTheTable();
     void enterAndEscStayInTheCell();
+    void aKeyBringsTheCurrentCellBack_data();
+    void aKeyBringsTheCurrentCellBack();
+    void scrollingBackToTheCellSelectsItsText();
     void headingCellsAreNeverEdited_data();
     void headingCellsAreNeverEdited();
     void tabLeavesTheGridBothWays();
@@ -379,6 +382,68 @@ void StringGridTest::enterAndEscStayInTheCell() {
     QCOMPARE(pressed.count(), 0);
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(grid->cell(1, 2), "1:2");
+}
+
+void StringGridTest::aKeyBringsTheCurrentCellBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text"); // of the current cell afterwards
+    QTest::newRow("character") << int(Qt::Key_X) << "x";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "1:2";
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << "1:2";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "";
+}
+
+// The current cell scrolled out of view keeps its editor: a key brings it back into view and
+// goes to its editor, whose whole text is selected again; Enter and Esc stay in the cell.
+void StringGridTest::aKeyBringsTheCurrentCellBack() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QDialog dialog;
+    auto* grid = new StringGrid(&dialog);
+    grid->setEditable(true);
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    fill(*grid, 3, 40);
+    QSignalSpy pressed(ok, &QPushButton::clicked);
+    QShortcut cancel(Qt::Key_Escape, &dialog);
+    QSignalSpy cancelled(&cancel, &QShortcut::activated);
+    showAndActivate(dialog);
+    click(*grid, 1, 2);
+    QLineEdit* editor = editorOf(*grid);
+    QTest::keyClick(editor, Qt::Key_End); // the caret at the end, nothing selected
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QVERIFY(grid->cellRect(1, 2).isEmpty());
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!grid->cellRect(1, 2).isEmpty());
+    QCOMPARE(editor->geometry(), grid->cellRect(1, 2));
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(grid->cell(1, 2), text.toStdString());
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(cancelled.count(), 0);
+    QVERIFY(dialog.isVisible());
+}
+
+void StringGridTest::scrollingBackToTheCellSelectsItsText() {
+    StringGrid grid;
+    grid.setEditable(true);
+    grid.resize(300, 200);
+    fill(grid, 3, 40);
+    showAndActivate(grid);
+    click(grid, 2, 3);
+    QLineEdit* editor = editorOf(grid);
+    QTest::keyClick(editor, Qt::Key_End);
+    QVERIFY(!editor->hasSelectedText());
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QCOMPARE(editor->geometry(), grid.cellRect(2, 3));
+    QCOMPARE(editor->selectedText(), QString("2:3"));
 }
 
 void StringGridTest::headingCellsAreNeverEdited_data() {
