@@ -72,6 +72,33 @@ void click(StringGrid& grid, int col, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(col, row).center());
 }
 
+// An editable grid of three columns in a dialog, shown and active, with a default OK button and
+// a shortcut on Esc, as in the program's editors.
+struct GridDialog : QDialog {
+    explicit GridDialog(int rows)
+        : grid(new StringGrid(this)), ok(new QPushButton("OK", this)), cancel(Qt::Key_Escape, this),
+          pressed(ok, &QPushButton::clicked), cancelled(&cancel, &QShortcut::activated) {
+        grid->setEditable(true);
+        ok->setDefault(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(grid);
+        layout->addWidget(ok);
+        fill(*grid, 3, rows);
+        showAndActivate(*this);
+    }
+
+    // Neither OK nor Esc took a key from the grid.
+    bool keptOpen() const {
+        return isVisible() && result() == 0 && pressed.count() == 0 && cancelled.count() == 0;
+    }
+
+    StringGrid* grid;
+    QPushButton* ok;
+    QShortcut cancel;
+    QSignalSpy pressed;
+    QSignalSpy cancelled;
+};
+
 } // namespace
 
 class StringGridTest : public QObject {
@@ -358,29 +385,15 @@ void StringGridTest::clickingADataCellEditsItAndEveryKeyReachesTheTable() {
 }
 
 void StringGridTest::enterAndEscStayInTheCell() {
-    QDialog dialog;
-    auto* grid = new StringGrid(&dialog);
-    grid->setEditable(true);
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(grid);
-    layout->addWidget(ok);
-    fill(*grid, 3, 4);
-    QSignalSpy pressed(ok, &QPushButton::clicked);
-    QShortcut cancel(Qt::Key_Escape, &dialog);
-    QSignalSpy cancelled(&cancel, &QShortcut::activated);
-    showAndActivate(dialog);
+    GridDialog dialog(4);
+    StringGrid* grid = dialog.grid;
     click(*grid, 1, 2);
     QLineEdit* editor = editorOf(*grid);
     QVERIFY(editor->hasFocus());
 
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(editor, key);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.result(), 0);
-    QCOMPARE(pressed.count(), 0);
-    QCOMPARE(cancelled.count(), 0);
+    QVERIFY(dialog.keptOpen());
     QCOMPARE(grid->cell(1, 2), "1:2");
 }
 
@@ -398,19 +411,8 @@ void StringGridTest::aKeyBringsTheCurrentCellBack_data() {
 void StringGridTest::aKeyBringsTheCurrentCellBack() {
     QFETCH(int, key);
     QFETCH(QString, text);
-    QDialog dialog;
-    auto* grid = new StringGrid(&dialog);
-    grid->setEditable(true);
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(grid);
-    layout->addWidget(ok);
-    fill(*grid, 3, 40);
-    QSignalSpy pressed(ok, &QPushButton::clicked);
-    QShortcut cancel(Qt::Key_Escape, &dialog);
-    QSignalSpy cancelled(&cancel, &QShortcut::activated);
-    showAndActivate(dialog);
+    GridDialog dialog(40);
+    StringGrid* grid = dialog.grid;
     click(*grid, 1, 2);
     QLineEdit* editor = editorOf(*grid);
     QTest::keyClick(editor, Qt::Key_End); // the caret at the end, nothing selected
@@ -424,9 +426,7 @@ void StringGridTest::aKeyBringsTheCurrentCellBack() {
     QCOMPARE(editor->geometry(), grid->cellRect(1, 2));
     QCOMPARE(QApplication::focusWidget(), editor);
     QCOMPARE(grid->cell(1, 2), text.toStdString());
-    QCOMPARE(pressed.count(), 0);
-    QCOMPARE(cancelled.count(), 0);
-    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.keptOpen());
 }
 
 void StringGridTest::scrollingBackToTheCellSelectsItsText() {
