@@ -3,10 +3,10 @@
 // usage.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
 #include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -80,9 +80,12 @@ int main(int argc, char** argv) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results;
     try {
-        FrameModel model = input.empty() ? StartupFrame() : ReadFrameFile(readInput(input));
+        FrameModel model =
+            input.empty() ? StartupFrame() : ReadFrameFile(readInput(input), source).Frame;
         AnalyseFrame(model);
         results = BuildResults(model, formats.at(format));
+    } catch (const FrameFileError& e) {
+        return failure(e.what());
     } catch (const std::exception& e) {
         return failure(source.empty() ? e.what() : source + ": " + e.what());
     }
