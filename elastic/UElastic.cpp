@@ -123,7 +123,12 @@ TfrmElastic::TfrmElastic(QWidget* parent)
     ui->setupUi(this);
     ui->sgCompare->setModel(table_);
     ui->sgCompare->verticalHeader()->setVisible(false);
+    ui->sgCompare->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ui->sgCompare->setWordWrap(false);
     ui->sgCompare->horizontalHeader()->setStretchLastSection(true);
+    const int columnWidths[] = {60, 90, 140, 100, 100};
+    for (int c = 0; c < 5; ++c)
+        ui->sgCompare->setColumnWidth(c, columnWidths[c]);
     ui->sgCompare->setToolTip(ui->lblSigns->text());
 
     const ElasticSections defaults;
