@@ -44,7 +44,7 @@ private:
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
     const kestrum::FrameModel* model_ = nullptr;
-    TfrmElastic* frmElastic_ = nullptr; // made on first use
+    TfrmElastic* frmElastic_ = nullptr;   // made on first use
     QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };
 
