@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kestrum::cli {
+
+// A file opened for reading; "-" is standard input, which stays open. Failures throw InputError
+// with the system's reason.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Up to size bytes into buffer; 0 at the end of the file.
+    std::size_t Read(char* buffer, std::size_t size);
+
+private:
+    int fd_;
+};
+
+// The whole file; "-" is standard input.
+std::string ReadWholeFile(const std::string& path);
+
+} // namespace kestrum::cli
