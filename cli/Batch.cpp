@@ -113,13 +113,21 @@ public:
         for (Worker& worker : workers_)
             worker.text.reserve(ResultsTextCapacity);
     }
+    ~Batch() {
+        for (const int end : cancel_)
+            if (end >= 0)
+                ::close(end);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
 
     int Run() {
         try {
             start();
-            RunBatchPipeline(options_.jobs, {[this](BatchFrame& f) { return read(f); },
-                                             [this](BatchFrame& f, int w) { analyse(f, w); },
-                                             [this](const BatchFrame& f) { return emit(f); }});
+            RunBatchPipeline(options_.jobs,
+                             {[this](BatchFrame& f) { return read(f); }, [this] { cancelRead(); },
+                              [this](BatchFrame& f, int w) { analyse(f, w); },
+                              [this](const BatchFrame& f) { return emit(f); }});
             if (output_)
                 output_->Close();
         } catch (const std::exception& e) {
@@ -133,7 +141,19 @@ public:
     }
 
 private:
+    // The input is opened first, so that no output is touched when it cannot be read.
     void start() {
+        if (options_.frameFiles.empty()) {
+            source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
+            try {
+                lines_.emplace(options_.jsonLines);
+            } catch (const std::exception& e) {
+                throw KestrumError(source_ + ": " + e.what());
+            }
+            if (::pipe2(cancel_, O_CLOEXEC) != 0)
+                throw KestrumError(std::strerror(errno));
+            lines_->CancelWith(cancel_[0]);
+        }
         if (options_.format == OutputFormat::Text) {
             std::error_code ec;
             fs::create_directories(options_.output, ec);
@@ -145,13 +165,11 @@ private:
             if (options_.format == OutputFormat::Csv)
                 output_->Write(std::string("frame,").append(CsvHeader));
         }
-        if (options_.frameFiles.empty()) {
-            source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
-            try {
-                lines_.emplace(options_.jsonLines);
-            } catch (const std::exception& e) {
-                throw KestrumError(source_ + ": " + e.what());
-            }
+    }
+
+    void cancelRead() {
+        if (cancel_[1] >= 0) {
+            [[maybe_unused]] const auto written = ::write(cancel_[1], "x", 1);
         }
     }
 
@@ -258,6 +276,7 @@ private:
     std::int64_t analysed_ = 0;
     std::int64_t failed_ = 0;
     bool stopped_ = false;
+    int cancel_[2] = {-1, -1}; // a pipe whose writing calls off a read waiting for input
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/BatchPipeline.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -10,9 +11,37 @@ namespace kestrum::cli {
 namespace {
 
 // The places of a window of frames, used in turn: frame n of the input sits in place n % size.
+// The reader, the workers and the writer each wait only for what they need, so a finished frame
+// goes out at once, even while the reader waits for more input.
 class Window {
 public:
     explicit Window(int jobs) : places_(static_cast<std::size_t>(BatchWindow(jobs))) {}
+
+    void RunReader(const BatchSteps& steps) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            free_.wait(lock, [&] { return stopped_ || read_ - written_ < places_.size(); });
+            if (stopped_)
+                return;
+            BatchFrame& frame = at(read_).frame;
+            lock.unlock();
+            bool more = false;
+            try {
+                more = steps.read(frame);
+            } catch (...) {
+                readFailure_ = std::current_exception();
+            }
+            lock.lock();
+            if (!more) {
+                inputEnded_ = true;
+                ready_.notify_all();
+                done_.notify_one();
+                return;
+            }
+            ++read_;
+            ready_.notify_one();
+        }
+    }
 
     void RunWorker(int worker, const BatchSteps& steps) {
         std::unique_lock lock(mutex_);
@@ -29,42 +58,35 @@ public:
         }
     }
 
-    void RunReaderAndWriter(const BatchSteps& steps) {
+    // Emits the frames in order until the input ends, emit says stop or reading failed.
+    void RunWriter(const BatchSteps& steps) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            while (written_ < read_ && at(written_).done) {
-                Place& place = at(written_);
-                lock.unlock();
-                const bool goOn = steps.emit(place.frame);
-                lock.lock();
-                place.done = false;
-                ++written_;
-                if (!goOn)
-                    return;
-            }
-            if (inputEnded_ && written_ == read_)
+            done_.wait(lock,
+                       [&] { return at(written_).done || (inputEnded_ && written_ == read_); });
+            if (!at(written_).done)
+                break;
+            Place& place = at(written_);
+            lock.unlock();
+            const bool goOn = steps.emit(place.frame);
+            lock.lock();
+            place.done = false;
+            ++written_;
+            free_.notify_one();
+            if (!goOn)
                 return;
-            if (!inputEnded_ && read_ - written_ < places_.size()) {
-                Place& place = at(read_);
-                lock.unlock();
-                const bool more = steps.read(place.frame);
-                lock.lock();
-                if (more) {
-                    ++read_;
-                    ready_.notify_one();
-                } else {
-                    inputEnded_ = true;
-                    ready_.notify_all();
-                }
-                continue;
-            }
-            done_.wait(lock, [&] { return at(written_).done; });
         }
+        if (readFailure_)
+            std::rethrow_exception(readFailure_);
     }
 
-    void Stop() {
+    // Wakes every thread to return; the reader's input is cancelled first.
+    void Stop(const BatchSteps& steps) {
         std::lock_guard lock(mutex_);
+        if (!inputEnded_)
+            steps.cancelRead();
         stopped_ = true;
+        free_.notify_all();
         ready_.notify_all();
     }
 
@@ -78,29 +100,33 @@ private:
 
     std::vector<Place> places_;
     std::mutex mutex_;
-    std::condition_variable ready_; // a frame to analyse, or the end
-    std::condition_variable done_;  // a frame analysed
+    std::condition_variable free_;  // a place emitted
+    std::condition_variable ready_; // a frame to analyse, or the end of the input
+    std::condition_variable done_;  // a frame analysed, or the end of the input
     std::size_t read_ = 0;          // frames read
     std::size_t taken_ = 0;         // frames taken by a worker
     std::size_t written_ = 0;       // frames emitted
     bool inputEnded_ = false;
     bool stopped_ = false;
+    std::exception_ptr readFailure_;
 };
 
 } // namespace
 
 void RunBatchPipeline(int jobs, const BatchSteps& steps) {
     Window window(jobs);
-    std::vector<std::jthread> workers;
+    // Stopped before the threads are joined, whichever way the writer leaves.
+    struct Stopper {
+        Window& window;
+        const BatchSteps& steps;
+        ~Stopper() { window.Stop(steps); }
+    };
+    std::vector<std::jthread> threads;
+    threads.emplace_back([&] { window.RunReader(steps); });
     for (int worker = 0; worker < jobs; ++worker)
-        workers.emplace_back([&, worker] { window.RunWorker(worker, steps); });
-    try {
-        window.RunReaderAndWriter(steps);
-    } catch (...) {
-        window.Stop();
-        throw;
-    }
-    window.Stop();
+        threads.emplace_back([&, worker] { window.RunWorker(worker, steps); });
+    const Stopper stopper{window, steps};
+    window.RunWriter(steps);
 }
 
 } // namespace kestrum::cli

@@ -19,8 +19,10 @@ struct BatchFrame {
 };
 
 struct BatchSteps {
-    // Fills in the next frame; false at the end of the input. Runs on the calling thread.
+    // Fills in the next frame; false at the end of the input. Runs on a thread of its own.
     std::function<bool(BatchFrame&)> read;
+    // Makes a read that waits for input return false at once; called from another thread.
+    std::function<void()> cancelRead;
     // Analyses a frame on worker thread worker (0 to jobs - 1), setting its error or output.
     std::function<void(BatchFrame&, int worker)> analyse;
     // Hands a frame on, in input order, on the calling thread; false stops the batch.
@@ -32,8 +34,9 @@ inline int BatchWindow(int jobs) {
     return 4 * jobs;
 }
 
-// Runs the steps with jobs worker threads. read and emit run on the calling thread, which also
-// waits; an exception from read or emit stops the workers and goes on to the caller.
+// Runs the steps with jobs worker threads; emit runs on the calling thread. An exception from emit
+// stops the batch and goes on to the caller, as does one from read once the frames read before
+// it have been emitted. analyse must not throw.
 void RunBatchPipeline(int jobs, const BatchSteps& steps);
 
 } // namespace kestrum::cli

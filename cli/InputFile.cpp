@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace kestrum::cli {
@@ -21,6 +22,14 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
+    if (cancel_ >= 0) {
+        pollfd ready[] = {{fd_, POLLIN, 0}, {cancel_, POLLIN, 0}};
+        while (::poll(ready, 2, -1) < 0)
+            if (errno != EINTR)
+                throw InputError(std::strerror(errno));
+        if (ready[1].revents != 0)
+            return 0;
+    }
     ssize_t got;
     do
         got = ::read(fd_, buffer, size);

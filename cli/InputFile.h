@@ -17,8 +17,13 @@ public:
     // Up to size bytes into buffer; 0 at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
 
+    // From now on, Read also returns 0 once the descriptor cancel has something to read: a read
+    // waiting on a pipe or terminal can be called off.
+    void CancelWith(int cancel) { cancel_ = cancel; }
+
 private:
     int fd_;
+    int cancel_ = -1;
 };
 
 // The whole file; "-" is standard input.

@@ -18,6 +18,9 @@ public:
 
     explicit JsonLinesReader(const std::string& path);
 
+    // See InputFile::CancelWith.
+    void CancelWith(int cancel) { file_.CancelWith(cancel); }
+
     // The next line holding more than blanks (spaces, tabs, carriage returns): its text and its
     // number, counting every line from 1. A line longer than MaxLineLength is given with its
     // number and tooLong set, its text empty. False at the end of the input; throws InputError
