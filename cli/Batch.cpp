@@ -127,17 +127,17 @@ public:
             RunBatchPipeline(options_.jobs,
                              {[this](BatchFrame& f) { return read(f); }, [this] { cancelRead(); },
                               [this](BatchFrame& f, int w) { analyse(f, w); },
-                              [this](const BatchFrame& f) { return emit(f); }});
+                              [this](const BatchFrame& f) { emit(f); }});
             if (output_)
                 output_->Close();
         } catch (const std::exception& e) {
             report(e.what());
-            stopped_ = true;
+            aborted_ = true;
         }
         progress_.Clear();
         std::cerr << "kestrum-cli: " << analysed_ << " of " << analysed_ + failed_
                   << " frames analysed, " << failed_ << " failed\n";
-        return stopped_ || failed_ > 0 ? 1 : 0;
+        return aborted_ || failed_ > 0 ? 1 : 0;
     }
 
 private:
@@ -196,7 +196,6 @@ private:
 
     // Runs on a worker thread: touches only the frame and the worker's own things.
     void analyse(BatchFrame& frame, int w) {
-        frame.output.clear();
         if (!frame.error.empty())
             return;
         Worker& worker = workers_[static_cast<std::size_t>(w)];
@@ -226,17 +225,16 @@ private:
         }
     }
 
-    bool emit(const BatchFrame& frame) {
+    void emit(const BatchFrame& frame) {
         if (frame.error.empty()) {
-            ++analysed_;
             if (output_)
                 output_->Write(frame.output);
+            ++analysed_;
         } else {
             ++failed_;
             report(where(frame));
         }
         progress_.Update(analysed_, failed_);
-        return true;
     }
 
     std::string textName(const BatchFrame& frame) const {
@@ -275,7 +273,7 @@ private:
     std::size_t nextFile_ = 0;
     std::int64_t analysed_ = 0;
     std::int64_t failed_ = 0;
-    bool stopped_ = false;
+    bool aborted_ = false;     // the batch stopped before its end
     int cancel_[2] = {-1, -1}; // a pipe whose writing calls off a read waiting for input
 };
 

@@ -58,7 +58,7 @@ public:
         }
     }
 
-    // Emits the frames in order until the input ends, emit says stop or reading failed.
+    // Emits the frames in order until the input ends or reading fails.
     void RunWriter(const BatchSteps& steps) {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -68,13 +68,11 @@ public:
                 break;
             Place& place = at(written_);
             lock.unlock();
-            const bool goOn = steps.emit(place.frame);
+            steps.emit(place.frame);
             lock.lock();
             place.done = false;
             ++written_;
             free_.notify_one();
-            if (!goOn)
-                return;
         }
         if (readFailure_)
             std::rethrow_exception(readFailure_);

@@ -25,8 +25,8 @@ struct BatchSteps {
     std::function<void()> cancelRead;
     // Analyses a frame on worker thread worker (0 to jobs - 1), setting its error or output.
     std::function<void(BatchFrame&, int worker)> analyse;
-    // Hands a frame on, in input order, on the calling thread; false stops the batch.
-    std::function<bool(const BatchFrame&)> emit;
+    // Hands a frame on, in input order, on the calling thread.
+    std::function<void(const BatchFrame&)> emit;
 };
 
 // Frames in flight: enough that a slow frame does not idle the other threads.
