@@ -79,6 +79,54 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     return files;
 }
 
+struct Peak {
+    int status;
+    long maxKilobytes;
+};
+
+// Runs kestrum-cli with the arguments, standard input from a pipe that feed(pipe, pid) writes,
+// standard output to /dev/null and standard error to the file err; its peak memory from the
+// system. A limit on the address space stops a runaway before it takes the machine.
+Peak streamThrough(const std::vector<const char*>& arguments, const fs::path& err,
+                   const std::function<void(int pipe, pid_t pid)>& feed) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit limit{1L << 30, 1L << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::dup2(pipeEnds[0], STDIN_FILENO);
+        ::close(pipeEnds[1]);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+        std::vector<const char*> argv = {KESTRUM_CLI};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.push_back(nullptr);
+        ::execv(KESTRUM_CLI, const_cast<char* const*>(argv.data()));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[0]);
+    feed(pipeEnds[1], pid);
+    ::close(pipeEnds[1]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+const std::vector<const char*> JsonOut = {"--batch", "-", "--format", "json", "--jobs", "2"};
+
 } // namespace
 
 TEST_F(KestrumCli, JsonLinesInInputOrderSkippingBadFramesAndBlankLines) {
@@ -223,52 +271,12 @@ TEST_F(KestrumCli, MemoryStaysFlatWhateverTheLengthOfTheInput) {
     const std::string padded =
         frame.substr(0, frame.size() - 1) + std::string(100'000, ' ') + "}\n";
 
-    struct Peak {
-        int status;
-        long maxKilobytes;
-        std::string err;
-    };
-    const auto stream = [&](const std::function<void(int fd)>& write) {
-        int pipeEnds[2];
-        EXPECT_EQ(::pipe(pipeEnds), 0);
-        const fs::path err = dir / "stderr";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // A limit on the address space stops a runaway before it takes the machine.
-            const rlimit limit{1L << 30, 1L << 30};
-            ::setrlimit(RLIMIT_AS, &limit);
-            ::dup2(pipeEnds[0], STDIN_FILENO);
-            ::close(pipeEnds[1]);
-            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
-            ::execl(KESTRUM_CLI, KESTRUM_CLI, "--batch", "-", "--format", "json", "--jobs", "2",
-                    nullptr);
-            ::_exit(127);
-        }
-        ::close(pipeEnds[0]);
-        write(pipeEnds[1]);
-        ::close(pipeEnds[1]);
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        return Peak{WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss, readFile(err)};
-    };
-    std::signal(SIGPIPE, SIG_IGN);
-    const auto writeAll = [](int fd, std::string_view text) {
-        while (!text.empty()) {
-            const ssize_t written = ::write(fd, text.data(), text.size());
-            if (written <= 0)
-                return false;
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    };
-
-    const Peak one = stream([&](int fd) { writeAll(fd, frame); });
+    const fs::path err = dir / "stderr";
+    const Peak one = streamThrough(JsonOut, err, [&](int fd, pid_t) { writeAll(fd, frame); });
     EXPECT_EQ(one.status, 0);
 
     std::size_t frames = 0;
-    const Peak many = stream([&](int fd) {
+    const Peak many = streamThrough(JsonOut, err, [&](int fd, pid_t) {
         // Short frames, then one line of half the input, then long frames.
         std::size_t sent = 0;
         for (; frames < 20'000; ++frames, sent += frame.size() + 1)
@@ -282,12 +290,36 @@ TEST_F(KestrumCli, MemoryStaysFlatWhateverTheLengthOfTheInput) {
             ASSERT_TRUE(writeAll(fd, padded));
     });
     EXPECT_EQ(many.status, 1);
-    EXPECT_EQ(many.err, "kestrum-cli: standard input: line 20001: longer than 1048576 characters\n"
-                        "kestrum-cli: " +
-                            std::to_string(frames - 1) + " of " + std::to_string(frames) +
-                            " frames analysed, 1 failed\n");
+    EXPECT_EQ(readFile(err),
+              "kestrum-cli: standard input: line 20001: longer than 1048576 characters\n"
+              "kestrum-cli: " +
+                  std::to_string(frames - 1) + " of " + std::to_string(frames) +
+                  " frames analysed, 1 failed\n");
     EXPECT_LT(many.maxKilobytes, one.maxKilobytes + 16 * 1024)
         << "one frame: " << one.maxKilobytes << " kB";
+}
+
+// The input stays open: the reader waiting for it must be called off.
+TEST_F(KestrumCli, AnOutputThatFailsStopsTheBatchAtOnce) {
+    const fs::path err = dir / "stderr";
+    bool ended = false;
+    const Peak full = streamThrough(
+        {"--batch", "-", "--format", "json", "-o", "/dev/full"}, err, [&](int fd, pid_t pid) {
+            ASSERT_TRUE(writeAll(fd, frameText(2, 1, "1000") + "\n"));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            siginfo_t info{};
+            while (!ended && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ended = ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == pid;
+            }
+            if (!ended)
+                ::kill(pid, SIGKILL);
+        });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(readFile(err),
+              "kestrum-cli: Stream write error\nkestrum-cli: 0 of 0 frames analysed, 0 failed\n");
 }
 
 // Only a terminal gets progress, and only after a second: the second frame is sent a second after
