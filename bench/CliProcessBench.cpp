@@ -4,7 +4,7 @@
 // Counters: frames a second of wall time (the machine may be shared) and of the tool's own CPU
 // time, and the tool's peak memory.
 
-#include "cli/FrameFile.h"
+#include "framefile/FrameFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -61,7 +61,7 @@ const fs::path& framesFile() {
                     m.BeamLoad[i][k] = to(load(random), 0.1);
             }
             const std::size_t start = lines.size();
-            cli::AppendFrameFile(lines, m, "");
+            AppendFrameFile(lines, m, "");
             std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\n',
                          ' ');
             lines += '\n';

@@ -3,9 +3,9 @@
 #include "cli/Analyse.h"
 #include "cli/BatchPipeline.h"
 #include "cli/BatchProgress.h"
-#include "cli/FrameFile.h"
 #include "cli/JsonLinesReader.h"
 #include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
 #include "model/Errors.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
@@ -146,7 +146,7 @@ private:
         if (options_.frameFiles.empty()) {
             source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
             try {
-                lines_.emplace(options_.jsonLines);
+                lines_.emplace(options_.jsonLines, MaxFrameFileSize);
             } catch (const std::exception& e) {
                 throw KestrumError(source_ + ": " + e.what());
             }
@@ -188,9 +188,10 @@ private:
         } catch (const std::exception& e) {
             throw KestrumError(source_ + ": " + e.what());
         }
+        // As the frame reader says of a larger frame file.
         if (tooLong)
-            frame.error =
-                "longer than " + countText(JsonLinesReader::MaxLineLength) + " characters";
+            frame.error = "larger than " + countText(MaxFrameFileSize >> 20) + " MiB (" +
+                          countText(MaxFrameFileSize) + " bytes), the most a frame file may hold";
         return true;
     }
 
@@ -200,10 +201,9 @@ private:
             return;
         Worker& worker = workers_[static_cast<std::size_t>(w)];
         try {
-            if (lines_)
-                worker.model = ReadFrameFile(frame.text);
-            else
-                worker.model = ReadFrameFile(ReadWholeFile(frame.file));
+            worker.model =
+                lines_ ? ReadFrameFile(frame.text, {}).Frame
+                       : ReadFrameFile(ReadWholeFile(frame.file, MaxFrameFileSize), {}).Frame;
             AnalyseFrame(worker.model);
             worker.text.clear();
             switch (options_.format) {
@@ -220,6 +220,8 @@ private:
                 break;
             }
             std::swap(worker.text, frame.output);
+        } catch (const FrameFileError& e) {
+            frame.error = e.Reason();
         } catch (const std::exception& e) {
             frame.error = e.what();
         }

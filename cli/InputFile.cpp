@@ -39,12 +39,15 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     return static_cast<std::size_t>(got);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
     InputFile file(path);
     std::string text;
     char buffer[65536];
-    while (const std::size_t got = file.Read(buffer, sizeof buffer))
-        text.append(buffer, got);
+    while (text.size() <= limit)
+        if (const std::size_t got = file.Read(buffer, sizeof buffer))
+            text.append(buffer, got);
+        else
+            break;
     return text;
 }
 

@@ -26,7 +26,7 @@ private:
     int cancel_ = -1;
 };
 
-// The whole file; "-" is standard input.
-std::string ReadWholeFile(const std::string& path);
+// The whole file, or as much as shows it longer than limit; "-" is standard input.
+std::string ReadWholeFile(const std::string& path, std::size_t limit);
 
 } // namespace kestrum::cli

@@ -14,7 +14,8 @@ bool isBlank(const std::string& line) {
 
 } // namespace
 
-JsonLinesReader::JsonLinesReader(const std::string& path) : file_(path), buffer_(1 << 16) {}
+JsonLinesReader::JsonLinesReader(const std::string& path, std::size_t maxLength)
+    : file_(path), maxLength_(maxLength), buffer_(1 << 16) {}
 
 bool JsonLinesReader::fill() {
     at_ = 0;
@@ -32,7 +33,7 @@ bool JsonLinesReader::Next(std::string& text, std::int64_t& number, bool& tooLon
             const char* start = buffer_.data() + at_;
             const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
             const std::size_t length = feed ? static_cast<std::size_t>(feed - start) : end_ - at_;
-            tooLong = tooLong || text.size() + length > MaxLineLength;
+            tooLong = tooLong || text.size() + length > maxLength_;
             if (!tooLong)
                 text.append(start, length);
             ended = feed != nullptr;

@@ -13,16 +13,14 @@ namespace kestrum::cli {
 
 class JsonLinesReader {
 public:
-    // Longer lines are refused unread: a frame takes a few kilobytes.
-    static constexpr std::size_t MaxLineLength = 1 << 20;
-
-    explicit JsonLinesReader(const std::string& path);
+    // Lines longer than maxLength are refused unread.
+    JsonLinesReader(const std::string& path, std::size_t maxLength);
 
     // See InputFile::CancelWith.
     void CancelWith(int cancel) { file_.CancelWith(cancel); }
 
     // The next line holding more than blanks (spaces, tabs, carriage returns): its text and its
-    // number, counting every line from 1. A line longer than MaxLineLength is given with its
+    // number, counting every line from 1. A line longer than maxLength is given with its
     // number and tooLong set, its text empty. False at the end of the input; throws InputError
     // when reading fails.
     bool Next(std::string& text, std::int64_t& number, bool& tooLong);
@@ -32,6 +30,7 @@ private:
     bool fill();
 
     InputFile file_;
+    std::size_t maxLength_;
     std::vector<char> buffer_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;

@@ -1,5 +1,6 @@
-#include "cli/FileNumber.h"
 #include "cli/Results.h"
+#include "framefile/FileNumber.h"
+#include "model/NumberText.h"
 
 namespace kestrum::cli {
 

@@ -4,10 +4,10 @@
 
 #include "cli/Analyse.h"
 #include "cli/Batch.h"
-#include "cli/FrameFile.h"
 #include "cli/InputFile.h"
 #include "cli/Results.h"
 #include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
 #include "model/Errors.h"
 
 #include <CLI/CLI.hpp>
@@ -34,9 +34,13 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
     const std::string source = input == "-" ? "standard input" : input;
     std::string results;
     try {
-        FrameModel model = input.empty() ? StartupFrame() : ReadFrameFile(ReadWholeFile(input));
+        FrameModel model =
+            input.empty() ? StartupFrame()
+                          : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source).Frame;
         AnalyseFrame(model);
         results = BuildResults(model, format);
+    } catch (const FrameFileError& e) {
+        return failure(e.what());
     } catch (const std::exception& e) {
         return failure(source.empty() ? e.what() : source + ": " + e.what());
     }

@@ -1,5 +1,6 @@
 #include "results/UAnalys.h"
 
+#include "elastic/UElastic.h"
 #include "files/SafeTextFile.h"
 #include "results/ResultsFile.h"
 #include "ui_UAnalys.h"
@@ -14,7 +15,7 @@ namespace kestrum {
 TfrmAnalys::TfrmAnalys(QWidget* parent)
     : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmAnalys), SaveDialog1(new SaveFileDialog(this)) {
+      ui(new Ui::TfrmAnalys) {
     ui->setupUi(this);
     // The menu bar stands above the designed client area, which the table fills.
     ui->verticalLayout->setMenuBar(ui->MainMenu1);
@@ -22,12 +23,9 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
     setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
     resize(width(), height() + menuHeight);
 
-    SaveDialog1->setWindowTitle("Save Output Result");
-    SaveDialog1->setDefaultSuffix("TXT");
-    SaveDialog1->setNameFilter("*.Txt");
-
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));
+    connect(ui->Elastic1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Elastic1Click));
 }
 
 TfrmAnalys::~TfrmAnalys() = default;
@@ -52,16 +50,34 @@ void TfrmAnalys::Save1Click() {
     // The text is taken from the table before the dialog opens.
     const std::string text = BuildResultsText(Table());
     // The dialog proposes the last confirmed name, whatever was typed into it and cancelled.
-    SaveDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
-    SaveDialog1->selectFile(fileName_);
-    if (SaveDialog1->exec() != QDialog::Accepted)
+    SaveFileDialog& dialog = saveDialog();
+    dialog.setDirectory(QFileInfo(fileName_).absolutePath());
+    dialog.selectFile(fileName_);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    fileName_ = SaveDialog1->selectedFiles().value(0);
+    fileName_ = dialog.selectedFiles().value(0);
     WriteTextFileSafely(fileName_.toStdString(), text);
+}
+
+SaveFileDialog& TfrmAnalys::saveDialog() {
+    if (!SaveDialog1) {
+        SaveDialog1 = new SaveFileDialog(this);
+        SaveDialog1->setWindowTitle("Save Output Result");
+        SaveDialog1->setDefaultSuffix("TXT");
+        SaveDialog1->setNameFilter("*.Txt");
+    }
+    return *SaveDialog1;
 }
 
 void TfrmAnalys::Close1Click() {
     close();
+}
+
+void TfrmAnalys::Elastic1Click() {
+    if (!frmElastic_)
+        frmElastic_ = new TfrmElastic(this);
+    frmElastic_->SetFrame(*model_);
+    frmElastic_->ShowModal();
 }
 
 } // namespace kestrum

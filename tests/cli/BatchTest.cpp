@@ -1,8 +1,8 @@
 // kestrum-cli's batch mode, run for real: order, bad frames, threads, streaming and progress.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
 #include "tests/cli/CliRun.h"
 
 #include <csignal>
@@ -35,7 +35,7 @@ std::string oneLine(std::string text) {
 }
 
 std::string results(const std::string& frame, OutputFormat format) {
-    FrameModel m = ReadFrameFile(frame);
+    FrameModel m = ReadFrameFile(frame, {}).Frame;
     AnalyseFrame(m);
     return BuildResults(m, format);
 }
@@ -290,11 +290,13 @@ TEST_F(KestrumCli, MemoryStaysFlatWhateverTheLengthOfTheInput) {
             ASSERT_TRUE(writeAll(fd, padded));
     });
     EXPECT_EQ(many.status, 1);
-    EXPECT_EQ(readFile(err),
-              "kestrum-cli: standard input: line 20001: longer than 1048576 characters\n"
-              "kestrum-cli: " +
-                  std::to_string(frames - 1) + " of " + std::to_string(frames) +
-                  " frames analysed, 1 failed\n");
+    EXPECT_EQ(
+        readFile(err),
+        "kestrum-cli: standard input: line 20001: larger than 4 MiB (4194304 bytes), the most a "
+        "frame file may hold\n"
+        "kestrum-cli: " +
+            std::to_string(frames - 1) + " of " + std::to_string(frames) +
+            " frames analysed, 1 failed\n");
     EXPECT_LT(many.maxKilobytes, one.maxKilobytes + 16 * 1024)
         << "one frame: " << one.maxKilobytes << " kB";
 }

@@ -1,6 +1,6 @@
+#include "JsonTree.h"
 #include "cli/Analyse.h"
 #include "cli/InputError.h"
-#include "cli/JsonTree.h"
 #include "cli/Results.h"
 
 #include <bit>

@@ -1,0 +1,55 @@
+#pragma once
+
+// The frame file: one JSON object with the counts, span lengths, storey heights and beam loads of
+// a frame, the inputs the program's main window and editors take.
+//
+//   columnLines    2 to 20
+//   storeys        1 to 20
+//   spanLengths    one value for every span, or a list of columnLines - 1 (left to right), in m
+//   storeyHeights  one value for every storey, or a list of storeys (top storey first), in m
+//   loads          one value for every beam, or a list of storeys (top storey first) in which each
+//                  entry is one value for the whole storey or a list of its spans, in kg/m
+//
+// A value is a JSON number or a string holding the number as it would be typed.
+
+#include "model/Errors.h"
+#include "model/FrameModel.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrum {
+
+// A frame file the reader refuses. what() is "source: reason", or the reason alone when no
+// source is named; the reason names the place (line and column, or the member) and the fault.
+class FrameFileError : public KestrumError {
+public:
+    FrameFileError(std::string_view source, std::string_view reason);
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// A frame is a few kilobytes; a larger text is refused before it is read. Reading a bad text can
+// take about twenty times its size (the JSON library keeps and quotes all it has read since the
+// last value several times over), so this keeps the memory for any input well below 100 MB.
+inline constexpr std::int32_t MaxFrameFileSize = 4 << 20;
+
+// What a frame file holds.
+struct FrameFileContent {
+    FrameModel Frame; // counts and inputs set, results zero
+};
+
+// Reads a frame file's text; source names it in messages (a file name, "standard input", or
+// empty). Throws FrameFileError at the first fault, with the message of the program's conversion
+// for a bad number; text from the file is quoted as ShownText shows it.
+FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
+
+// The model's inputs as a frame file, lists written in full. Lines after the first start with
+// indent, so the object can stand inside a larger document.
+void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent);
+std::string FrameFileText(const FrameModel& model);
+
+} // namespace kestrum
