@@ -8,6 +8,8 @@
 
 namespace kestrum::cli {
 
+struct ElasticCheck;
+
 enum class OutputFormat { Text, Csv, Json };
 
 // Byte for byte the file "&Save..." writes: the results table in fixed-width text.
@@ -15,11 +17,15 @@ std::string ResultsText(const FrameModel& model);
 
 // A header line, then per storey (top first) a line per beam and a line per column segment, each
 // with its storey, span or column line, its inputs and its results, in the units the header names.
-std::string ResultsCsv(const FrameModel& model);
+// With the elastic check, each line goes on with its elastic values and ratios.
+std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
-// The units, the frame (a frame file in full) and every result as lists per storey.
-std::string ResultsJson(const FrameModel& model);
+// The units, the frame (a frame file in full) and every result as lists per storey; with the
+// elastic check, its member "elastic" after them.
+std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
-std::string BuildResults(const FrameModel& model, OutputFormat format);
+// The text form never carries the elastic check.
+std::string BuildResults(const FrameModel& model, OutputFormat format,
+                         const ElasticCheck* elastic = nullptr);
 
 } // namespace kestrum::cli

@@ -1,3 +1,4 @@
+#include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FileNumber.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 constexpr const char* Header = "element,storey,span,column_line,span_length_m,storey_height_m,"
                                "load_kg_per_m,support_moment_kgm,midspan_moment_kgm,shear_kg,"
-                               "axial_force_kg,moment_kgm\n";
+                               "axial_force_kg,moment_kgm";
 
 void appendIndex(std::string& out, int n) {
     out += FormatInteger(n);
@@ -21,8 +22,11 @@ void appendValue(std::string& out, double v) {
 
 } // namespace
 
-std::string ResultsCsv(const FrameModel& m) {
+std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
     std::string out = Header;
+    if (elastic)
+        out += ElasticCsvHeader;
+    out += '\n';
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (2 * m.AxisCount - 1) * 64);
     for (int k = 1; k <= m.StoreyCount; ++k) {
         for (int j = 1; j <= m.AxisCount - 1; ++j) {
@@ -36,7 +40,10 @@ std::string ResultsCsv(const FrameModel& m) {
             appendValue(out, m.BeamMomentNeg[j][k]);
             appendValue(out, m.BeamMomentPos[j][k]);
             AppendFileNumber(out, m.BeamShear[j][k]);
-            out += ",,\n";
+            out += ",,";
+            if (elastic)
+                AppendElasticBeamCsv(out, *elastic, j, k);
+            out += '\n';
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
             out += "column,";
@@ -48,6 +55,8 @@ std::string ResultsCsv(const FrameModel& m) {
             out += ",,,,";
             appendValue(out, m.ColumnAxial[i][k]);
             AppendFileNumber(out, m.ColumnMoment[i][k]);
+            if (elastic)
+                AppendElasticColumnCsv(out, *elastic, i, k);
             out += '\n';
         }
     }

@@ -1,3 +1,4 @@
+#include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
@@ -14,14 +15,12 @@ constexpr const char* Units =
 template <class Value>
 void appendResult(std::string& out, const char* name, int storeys, int count, Value value,
                   bool last) {
-    out.append("    \"").append(name).append("\": ");
-    AppendStoreyLists(out, "    ", storeys, count, value);
-    out += last ? "\n" : ",\n";
+    AppendStoreyListsMember(out, "    ", name, storeys, count, value, last);
 }
 
 } // namespace
 
-std::string ResultsJson(const FrameModel& m) {
+std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     std::string out = "{\n";
@@ -44,7 +43,10 @@ std::string ResultsJson(const FrameModel& m) {
     appendResult(
         out, "columnMoment", storeys, m.AxisCount,
         [&](int i, int k) { return m.ColumnMoment[i][k]; }, true);
-    out += "  }\n}\n";
+    out += "  }";
+    if (elastic)
+        AppendElasticJson(out, m, *elastic);
+    out += "\n}\n";
     return out;
 }
 

@@ -3,6 +3,7 @@
 // usage.
 
 #include "cli/Analyse.h"
+#include "cli/ElasticOutput.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
 #include "files/SafeTextFile.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 using namespace kestrum;
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
         app.add_option("-o,--output", output,
                        "Write the results to this file instead of standard output")
             ->check(named);
+    bool elastic = false;
+    app.add_flag("--elastic", elastic,
+                 "Add the elastic check: the member \"elastic\" to json, its columns to csv "
+                 "(the text stays the results file); the frame file's \"sections\" size it");
     app.set_version_flag("--version", KESTRUM_VERSION);
     try {
         app.parse(argc, argv);
@@ -80,10 +86,13 @@ int main(int argc, char** argv) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results;
     try {
-        FrameModel model =
-            input.empty() ? StartupFrame() : ReadFrameFile(readInput(input), source).Frame;
-        AnalyseFrame(model);
-        results = BuildResults(model, formats.at(format));
+        FrameFileContent content = input.empty() ? FrameFileContent{StartupFrame(), {}}
+                                                 : ReadFrameFile(readInput(input), source);
+        AnalyseFrame(content.Frame);
+        std::optional<ElasticCheck> check;
+        if (elastic)
+            check = RunElasticCheck(content.Frame, content.Sections.value_or(ElasticSections{}));
+        results = BuildResults(content.Frame, formats.at(format), check ? &*check : nullptr);
     } catch (const FrameFileError& e) {
         return failure(e.what());
     } catch (const std::exception& e) {

@@ -20,10 +20,11 @@ constexpr std::string_view Storeys = "storeys";
 constexpr std::string_view SpanLengths = "spanLengths";
 constexpr std::string_view StoreyHeights = "storeyHeights";
 constexpr std::string_view Loads = "loads";
+constexpr std::string_view Sections = "sections";
 constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, SpanLengths,
                                                          StoreyHeights, Loads};
 
-// The frame object, a list of storeys, a list of spans.
+// The frame object, a list of storeys, a list of spans (or: sections, a member's section).
 constexpr std::size_t FrameDepth = 3;
 
 [[noreturn]] void fail(std::string_view where, std::string_view why) {
@@ -38,17 +39,26 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
-// Every member named once, no other member, in any order.
+// No member named twice, none but the known ones; where names the object ("" for the file's).
+template <std::size_t N>
+void checkKnownMembers(const JsonNode& object, std::string_view where,
+                       const std::array<std::string_view, N>& known) {
+    const std::string prefix = where.empty() ? std::string() : std::string(where) + ": ";
+    for (auto it = object.members.begin(); it != object.members.end(); ++it) {
+        const std::string& name = it->first;
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            throw FrameFileError({}, prefix + "unknown member " + quoted(name));
+        if (std::any_of(object.members.begin(), it, [&](const auto& m) { return m.first == name; }))
+            throw FrameFileError({}, prefix + "member " + quoted(name) + " given twice");
+    }
+}
+
+// Every frame member named once, the sections at most once, no other member, in any order.
 void checkMembers(const JsonNode& frame) {
     if (frame.kind != Kind::Object)
         throw FrameFileError({}, "the file must hold one JSON object");
-    for (auto it = frame.members.begin(); it != frame.members.end(); ++it) {
-        const std::string& name = it->first;
-        if (std::find(MemberNames.begin(), MemberNames.end(), name) == MemberNames.end())
-            throw FrameFileError({}, "unknown member " + quoted(name));
-        if (std::any_of(frame.members.begin(), it, [&](const auto& m) { return m.first == name; }))
-            throw FrameFileError({}, "member " + quoted(name) + " given twice");
-    }
+    checkKnownMembers(
+        frame, "", std::array{ColumnLines, Storeys, SpanLengths, StoreyHeights, Loads, Sections});
     for (const std::string_view name : MemberNames) {
         if (std::none_of(frame.members.begin(), frame.members.end(),
                          [&](const auto& m) { return m.first == name; }))
@@ -56,10 +66,14 @@ void checkMembers(const JsonNode& frame) {
     }
 }
 
+const JsonNode* findMember(const JsonNode& object, std::string_view name) {
+    const auto it = std::find_if(object.members.begin(), object.members.end(),
+                                 [&](const auto& m) { return m.first == name; });
+    return it == object.members.end() ? nullptr : &it->second;
+}
+
 const JsonNode& member(const JsonNode& frame, std::string_view name) {
-    return std::find_if(frame.members.begin(), frame.members.end(),
-                        [&](const auto& m) { return m.first == name; })
-        ->second;
+    return *findMember(frame, name);
 }
 
 int readCount(const JsonNode& node, std::string_view name, int low, int high) {
@@ -103,7 +117,47 @@ void readEntries(const JsonNode& node, std::string_view where, int count, std::s
     }
 }
 
-FrameModel readFrame(std::string_view text) {
+// An object of the sections; where names it.
+void checkObject(const JsonNode& node, std::string_view where) {
+    if (node.kind != Kind::Object)
+        fail(where, "must be an object");
+}
+
+// The member's number into value, where the object has it.
+void readOptionalNumber(const JsonNode& object, std::string_view where, std::string_view name,
+                        double& value) {
+    if (const JsonNode* node = findMember(object, name))
+        value = readNumber(*node, std::string(where) + ", " + std::string(name));
+}
+
+void readSection(const JsonNode& sections, std::string_view name, double& area, double& inertia) {
+    const JsonNode* section = findMember(sections, name);
+    if (!section)
+        return;
+    const std::string where = std::string(Sections) + ", " + std::string(name);
+    checkObject(*section, where);
+    checkKnownMembers(*section, where, std::array<std::string_view, 2>{"A", "I"});
+    readOptionalNumber(*section, where, "A", area);
+    readOptionalNumber(*section, where, "I", inertia);
+}
+
+ElasticSections readSections(const JsonNode& node) {
+    checkObject(node, Sections);
+    checkKnownMembers(node, Sections,
+                      std::array<std::string_view, 4>{"E", "beam", "column", "axialDeformation"});
+    ElasticSections s;
+    readOptionalNumber(node, Sections, "E", s.E);
+    readSection(node, "beam", s.BeamArea, s.BeamInertia);
+    readSection(node, "column", s.ColumnArea, s.ColumnInertia);
+    if (const JsonNode* axial = findMember(node, "axialDeformation")) {
+        if (axial->kind != Kind::Boolean)
+            fail(std::string(Sections) + ", axialDeformation", "must be true or false");
+        s.AxialDeformation = axial->text == "true";
+    }
+    return s;
+}
+
+FrameFileContent readFrame(std::string_view text) {
     const JsonNode frame = ReadJson(text, FrameDepth);
     checkMembers(frame);
 
@@ -126,7 +180,10 @@ FrameModel readFrame(std::string_view text) {
                                     m.BeamLoad[j][k] = readNumber(node, where);
                                 });
                 });
-    return m;
+    FrameFileContent content{m, {}};
+    if (const JsonNode* sections = findMember(frame, Sections))
+        content.Sections = readSections(*sections);
+    return content;
 }
 
 } // namespace
@@ -138,7 +195,7 @@ FrameFileError::FrameFileError(std::string_view source, std::string_view reason)
 
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source) {
     try {
-        return {readFrame(text)};
+        return readFrame(text);
     } catch (const FrameFileError& e) {
         throw FrameFileError(source, e.Reason());
     }

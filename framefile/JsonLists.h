@@ -4,10 +4,19 @@
 
 #include "framefile/FileNumber.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrum {
+
+// A value that may be missing: the number, or null.
+inline void AppendFileNumber(std::string& out, const std::optional<double>& value) {
+    if (value)
+        AppendFileNumber(out, *value);
+    else
+        out += "null";
+}
 
 // "[a, b, c]": value(i) for i = 1..count.
 template <class Value> void AppendJsonList(std::string& out, int count, Value value) {
@@ -32,6 +41,16 @@ void AppendStoreyLists(std::string& out, std::string_view indent, int storeys, i
         out += k < storeys ? ",\n" : "\n";
     }
     out.append(indent).append("]");
+}
+
+// "name": followed by the storey lists, as a member of an object whose members stand at indent;
+// a comma ends every member but the last.
+template <class Value>
+void AppendStoreyListsMember(std::string& out, std::string_view indent, std::string_view name,
+                             int storeys, int count, Value value, bool last) {
+    out.append(indent).append("\"").append(name).append("\": ");
+    AppendStoreyLists(out, indent, storeys, count, value);
+    out += last ? "\n" : ",\n";
 }
 
 } // namespace kestrum

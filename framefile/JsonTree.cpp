@@ -89,7 +89,11 @@ public:
     const std::string& Error() const { return error_; }
 
     bool null() { return place(Kind::Null); }
-    bool boolean(bool) { return place(Kind::Boolean); }
+    bool boolean(bool value) {
+        if (JsonNode* node = place(Kind::Boolean))
+            node->text = value ? "true" : "false";
+        return true;
+    }
     bool number_integer(json::number_integer_t) { return number(); }
     bool number_unsigned(json::number_unsigned_t) { return number(); }
     bool number_float(json::number_float_t, const std::string&) { return number(); }

@@ -15,7 +15,7 @@ struct JsonNode {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
 
     Kind kind = Kind::Null;
-    std::string text;            // a number as written, a string's content
+    std::string text;            // a number as written, a string's content, "true" or "false"
     std::vector<JsonNode> items; // an array's values
     std::vector<std::pair<std::string, JsonNode>> members; // an object's members, in file order
 };
