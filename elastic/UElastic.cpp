@@ -130,6 +130,8 @@ TfrmElastic::TfrmElastic(QWidget* parent)
     for (int c = 0; c < 5; ++c)
         ui->sgCompare->setColumnWidth(c, columnWidths[c]);
     ui->sgCompare->setToolTip(ui->lblSigns->text());
+    // Room for the summary's lines, so that the window keeps its layout while a value is bad.
+    ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * RatioKindCount + 4);
 
     const ElasticSections defaults;
     ui->edE->setText(numberText(defaults.E));
