@@ -4,6 +4,8 @@
 #include "elastic/ElasticSolver.h"
 #include "framefile/JsonLists.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kestrum::cli {
@@ -34,13 +36,25 @@ void appendSection(std::string& out, const char* name, double area, double inert
     out += "}";
 }
 
+// A ratio, or null for none (carried as NaN through the number lists).
+void appendRatio(std::string& out, double ratio) {
+    if (std::isnan(ratio))
+        out += "null";
+    else
+        AppendFileNumber(out, ratio);
+}
+
 // An object of storey-list members, its members at indent + 2.
 struct ListObject {
     std::string& out;
     int storeys;
     void open(const char* name) { out.append("    \"").append(name).append("\": {\n"); }
-    template <class Value> void member(const char* name, int count, Value value, bool last) {
-        AppendStoreyListsMember(out, "      ", name, storeys, count, value, last);
+    template <class Value>
+    void member(const char* name, int count, Value value, bool last,
+                NumberWriter write = AppendFileNumber) {
+        out.append("      \"").append(name).append("\": ");
+        AppendStoreyLists(out, "      ", storeys, count, value, write);
+        out += last ? "\n" : ",\n";
     }
     void close(bool last) { out += last ? "    }\n" : "    },\n"; }
 };
@@ -109,14 +123,16 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
     o.open("ratio");
     const auto ratio = [&](RatioKind kind) {
         return [&check, kind](int member, int k) {
-            return check.Comparison.At(kind, member, k).Ratio;
+            return check.Comparison.At(kind, member, k)
+                .Ratio.value_or(std::numeric_limits<double>::quiet_NaN());
         };
     };
-    o.member("beamSupportMoment", spans, ratio(RatioKind::BeamSupportMoment), false);
-    o.member("beamMidspanMoment", spans, ratio(RatioKind::BeamMidspanMoment), false);
-    o.member("beamShear", spans, ratio(RatioKind::BeamShear), false);
-    o.member("columnAxialForce", lines, ratio(RatioKind::ColumnAxialForce), false);
-    o.member("columnMomentIncrement", lines, ratio(RatioKind::ColumnMomentIncrement), true);
+    o.member("beamSupportMoment", spans, ratio(RatioKind::BeamSupportMoment), false, appendRatio);
+    o.member("beamMidspanMoment", spans, ratio(RatioKind::BeamMidspanMoment), false, appendRatio);
+    o.member("beamShear", spans, ratio(RatioKind::BeamShear), false, appendRatio);
+    o.member("columnAxialForce", lines, ratio(RatioKind::ColumnAxialForce), false, appendRatio);
+    o.member("columnMomentIncrement", lines, ratio(RatioKind::ColumnMomentIncrement), true,
+             appendRatio);
     o.close(true);
     out += "  }";
 }

@@ -5,6 +5,7 @@
 #include "model/FrameModel.h"
 
 #include <string>
+#include <string_view>
 
 namespace kestrum::cli {
 
@@ -15,6 +16,10 @@ enum class OutputFormat { Text, Csv, Json };
 // Byte for byte the file "&Save..." writes: the results table in fixed-width text.
 std::string ResultsText(const FrameModel& model);
 
+inline constexpr std::string_view CsvHeader =
+    "element,storey,span,column_line,span_length_m,storey_height_m,load_kg_per_m,"
+    "support_moment_kgm,midspan_moment_kgm,shear_kg,axial_force_kg,moment_kgm\n";
+
 // A header line, then per storey (top first) a line per beam and a line per column segment, each
 // with its storey, span or column line, its inputs and its results, in the units the header names.
 // With the elastic check, each line goes on with its elastic values and ratios.
@@ -23,6 +28,17 @@ std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nu
 // The units, the frame (a frame file in full) and every result as lists per storey; with the
 // elastic check, its member "elastic" after them.
 std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
+
+// The rows of ResultsCsv without its header, each line started with prefix.
+void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string_view prefix,
+                          const ElasticCheck* elastic = nullptr);
+
+void AppendResultsJson(std::string& out, const FrameModel& model,
+                       const ElasticCheck* elastic = nullptr);
+
+// ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
+// of JSON Lines.
+void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input);
 
 // The text form never carries the elastic check.
 std::string BuildResults(const FrameModel& model, OutputFormat format,

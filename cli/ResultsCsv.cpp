@@ -1,14 +1,11 @@
 #include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FileNumber.h"
+#include "model/NumberText.h"
 
 namespace kestrum::cli {
 
 namespace {
-
-constexpr const char* Header = "element,storey,span,column_line,span_length_m,storey_height_m,"
-                               "load_kg_per_m,support_moment_kgm,midspan_moment_kgm,shear_kg,"
-                               "axial_force_kg,moment_kgm";
 
 void appendIndex(std::string& out, int n) {
     out += FormatInteger(n);
@@ -23,14 +20,19 @@ void appendValue(std::string& out, double v) {
 } // namespace
 
 std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
-    std::string out = Header;
-    if (elastic)
-        out += ElasticCsvHeader;
-    out += '\n';
+    std::string out(CsvHeader);
+    if (elastic) // its columns go on the header line
+        out.insert(out.size() - 1, ElasticCsvHeader);
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (2 * m.AxisCount - 1) * 64);
+    AppendResultsCsvRows(out, m, "", elastic);
+    return out;
+}
+
+void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_view prefix,
+                          const ElasticCheck* elastic) {
     for (int k = 1; k <= m.StoreyCount; ++k) {
         for (int j = 1; j <= m.AxisCount - 1; ++j) {
-            out += "beam,";
+            out.append(prefix).append("beam,");
             appendIndex(out, k);
             appendIndex(out, j);
             out += ',';
@@ -46,7 +48,7 @@ std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
             out += '\n';
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
-            out += "column,";
+            out.append(prefix).append("column,");
             appendIndex(out, k);
             out += ',';
             appendIndex(out, i);
@@ -60,7 +62,6 @@ std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
             out += '\n';
         }
     }
-    return out;
 }
 
 } // namespace kestrum::cli

@@ -15,16 +15,52 @@ constexpr const char* Units =
 template <class Value>
 void appendResult(std::string& out, const char* name, int storeys, int count, Value value,
                   bool last) {
-    AppendStoreyListsMember(out, "    ", name, storeys, count, value, last);
+    out.append("    \"").append(name).append("\": ");
+    AppendStoreyLists(out, "    ", storeys, count, value);
+    out += last ? "\n" : ",\n";
+}
+
+// Moves the indented text at out[from...] to out[to...] joined into one line: a line break and the
+// indent after it become one space between two values and nothing next to a bracket or brace.
+// Holds for the writer's own text, whose strings contain no line breaks.
+void joinLines(std::string& out, std::size_t from, std::size_t to) {
+    const std::size_t start = to;
+    for (std::size_t at = from; at < out.size();) {
+        if (out[at] != '\n') {
+            out[to++] = out[at++];
+            continue;
+        }
+        while (at < out.size() && (out[at] == '\n' || out[at] == ' '))
+            ++at;
+        const bool spaced = to > start && out[to - 1] != '[' && out[to - 1] != '{';
+        if (at < out.size() && spaced && out[at] != ']' && out[at] != '}')
+            out[to++] = ' ';
+    }
+    out.resize(to);
 }
 
 } // namespace
 
 std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
+    AppendResultsJson(out, m, elastic);
+    return out;
+}
+
+void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input) {
+    out.append("{\"input\": ").append(input).append(", ");
+    const std::size_t members = out.size();
+    AppendResultsJson(out, m);
+    // The line has opened the object: its members follow without their own opening brace.
+    joinLines(out, members + 1, members);
+    out += '\n';
+}
+
+void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
-    std::string out = "{\n";
-    out.reserve(static_cast<std::size_t>(storeys) * (6 * m.AxisCount) * 24);
+    out += "{\n";
     out += Units;
     out += "  \"frame\": ";
     AppendFrameFile(out, m, "  ");
@@ -47,7 +83,6 @@ std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
     if (elastic)
         AppendElasticJson(out, m, *elastic);
     out += "\n}\n";
-    return out;
 }
 
 } // namespace kestrum::cli

@@ -1,31 +1,38 @@
 #include "framefile/FrameFile.h"
 
 #include "framefile/FileNumber.h"
+#include "framefile/JsonEvents.h"
 #include "framefile/JsonLists.h"
-#include "framefile/JsonTree.h"
+#include "framefile/ShownText.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 namespace kestrum {
 
 namespace {
-
-using Kind = JsonNode::Kind;
 
 constexpr std::string_view ColumnLines = "columnLines";
 constexpr std::string_view Storeys = "storeys";
 constexpr std::string_view SpanLengths = "spanLengths";
 constexpr std::string_view StoreyHeights = "storeyHeights";
 constexpr std::string_view Loads = "loads";
-constexpr std::string_view Sections = "sections";
 constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, SpanLengths,
                                                          StoreyHeights, Loads};
+// The required members first, then the optional sections.
+constexpr std::string_view Sections = "sections";
+constexpr std::array<std::string_view, 6> KnownMembers = {ColumnLines,   Storeys, SpanLengths,
+                                                          StoreyHeights, Loads,   Sections};
+constexpr std::size_t SectionsIndex = 5;
+// The most members a sections object has (4), and one more to show a fault.
+constexpr std::size_t KeptObjectMembers = 5;
 
-// The frame object, a list of storeys, a list of spans (or: sections, a member's section).
-constexpr std::size_t FrameDepth = 3;
+// A member's value is at most a list (of storeys) of lists (of spans).
+constexpr std::size_t KeptListDepth = 2;
 
 [[noreturn]] void fail(std::string_view where, std::string_view why) {
     std::string message(where);
@@ -39,118 +46,197 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
-// No member named twice, none but the known ones; where names the object ("" for the file's).
-template <std::size_t N>
-void checkKnownMembers(const JsonNode& object, std::string_view where,
-                       const std::array<std::string_view, N>& known) {
-    const std::string prefix = where.empty() ? std::string() : std::string(where) + ": ";
-    for (auto it = object.members.begin(); it != object.members.end(); ++it) {
-        const std::string& name = it->first;
-        if (std::find(known.begin(), known.end(), name) == known.end())
-            throw FrameFileError({}, prefix + "unknown member " + quoted(name));
-        if (std::any_of(object.members.begin(), it, [&](const auto& m) { return m.first == name; }))
-            throw FrameFileError({}, prefix + "member " + quoted(name) + " given twice");
-    }
+// A member's value as far as a frame can use it: a number's or string's text, or a list of such
+// values or of lists of them; for the sections, an object whose members are objects or values. A
+// list keeps one entry more than a frame can use, an object one member more than it can have,
+// enough to tell that it is too long; anything deeper is kept as its kind alone.
+struct Entry {
+    JsonKind kind = JsonKind::Null;
+    std::string text;
+    std::vector<Entry> items;
+    std::vector<std::string> names; // of an object's members, items holding their values
+};
+
+bool isValue(const Entry& entry) {
+    return entry.kind == JsonKind::Number || entry.kind == JsonKind::String;
 }
 
-// Every frame member named once, the sections at most once, no other member, in any order.
-void checkMembers(const JsonNode& frame) {
-    if (frame.kind != Kind::Object)
+// Keeps the frame's members as the reader meets them, so no input builds more than a frame's
+// worth; stops at a fault the events alone show.
+class FrameCollector final : public JsonEvents {
+public:
+    std::array<std::optional<Entry>, KnownMembers.size()> Members;
+
+    void Value(JsonKind kind, std::string&& text) override {
+        if (Entry* entry = place(kind))
+            entry->text = std::move(text);
+    }
+    void Open(JsonKind kind) override {
+        if (depth_++ == 0) {
+            if (kind != JsonKind::Object)
+                notAnObject();
+            return;
+        }
+        // The sections and the objects directly in them are kept.
+        const bool keptObject =
+            kind == JsonKind::Object &&
+            (open_.empty() ? member_ == SectionsIndex
+                           : open_.size() == 1 && open_.back()->kind == JsonKind::Object);
+        Entry* entry = place(kind);
+        if (entry && (kind == JsonKind::Array || keptObject))
+            open_.push_back(entry);
+        else
+            ++skipped_;
+    }
+    void Close() override {
+        if (--depth_ == 0)
+            return;
+        if (skipped_ > 0)
+            --skipped_;
+        else
+            open_.pop_back();
+    }
+    void Key(std::string&& name) override {
+        if (depth_ != 1) { // a member of an object inside a value: kept in a kept object
+            keyKept_ = skipped_ == 0 && !open_.empty() && open_.back()->kind == JsonKind::Object &&
+                       open_.back()->names.size() < KeptObjectMembers;
+            if (keyKept_)
+                open_.back()->names.push_back(std::move(name));
+            return;
+        }
+        const auto found = std::find(KnownMembers.begin(), KnownMembers.end(), name);
+        if (found == KnownMembers.end())
+            throw FrameFileError({}, "unknown member " + quoted(ShownText(name)));
+        member_ = static_cast<std::size_t>(found - KnownMembers.begin());
+        if (Members[member_])
+            throw FrameFileError({}, "member " + quoted(name) + " given twice");
+    }
+
+private:
+    [[noreturn]] static void notAnObject() {
         throw FrameFileError({}, "the file must hold one JSON object");
-    checkKnownMembers(
-        frame, "", std::array{ColumnLines, Storeys, SpanLengths, StoreyHeights, Loads, Sections});
-    for (const std::string_view name : MemberNames) {
-        if (std::none_of(frame.members.begin(), frame.members.end(),
-                         [&](const auto& m) { return m.first == name; }))
-            throw FrameFileError({}, "missing member " + quoted(name));
     }
-}
 
-const JsonNode* findMember(const JsonNode& object, std::string_view name) {
-    const auto it = std::find_if(object.members.begin(), object.members.end(),
-                                 [&](const auto& m) { return m.first == name; });
-    return it == object.members.end() ? nullptr : &it->second;
-}
+    // Where the new value is kept, or nowhere.
+    Entry* place(JsonKind kind) {
+        if (depth_ == 0)
+            notAnObject();
+        if (skipped_ > 0)
+            return nullptr;
+        Entry* entry = nullptr;
+        if (open_.empty()) {
+            entry = &Members[member_].emplace();
+        } else if (Entry& parent = *open_.back(); parent.kind == JsonKind::Object) {
+            if (!keyKept_)
+                return nullptr;
+            keyKept_ = false;
+            entry = &parent.items.emplace_back();
+        } else {
+            if (open_.size() > KeptListDepth ||
+                parent.items.size() > static_cast<std::size_t>(MaxCount))
+                return nullptr;
+            entry = &parent.items.emplace_back();
+        }
+        entry->kind = kind;
+        return entry;
+    }
 
-const JsonNode& member(const JsonNode& frame, std::string_view name) {
-    return *findMember(frame, name);
-}
+    std::size_t depth_ = 0;    // how many arrays and objects are open, the frame's included
+    std::size_t member_ = 0;   // the member whose value is being read
+    std::vector<Entry*> open_; // the lists being kept, outermost first
+    std::size_t skipped_ = 0;  // how many containers deep the reader is in what is not kept
+    bool keyKept_ = false;     // the value that comes next has a kept key in a kept object
+};
 
-int readCount(const JsonNode& node, std::string_view name, int low, int high) {
+int readCount(const Entry& entry, std::string_view name, int low, int high) {
     int value = 0;
-    const char* end = node.text.data() + node.text.size();
-    const auto [stop, error] = std::from_chars(node.text.data(), end, value);
-    if (node.kind != Kind::Number || error != std::errc{} || stop != end || value < low ||
+    const char* end = entry.text.data() + entry.text.size();
+    const auto [stop, error] = std::from_chars(entry.text.data(), end, value);
+    if (entry.kind != JsonKind::Number || error != std::errc{} || stop != end || value < low ||
         value > high)
         fail(name,
              "must be a whole number from " + FormatInteger(low) + " to " + FormatInteger(high));
     return value;
 }
 
-double readNumber(const JsonNode& node, std::string_view where) {
-    if (node.kind != Kind::Number && node.kind != Kind::String)
+double readNumber(const Entry& entry, std::string_view where) {
+    if (!isValue(entry))
         fail(where, "must be a number");
     try {
-        return ReadFileNumber(node.text);
+        return ReadFileNumber(entry.text);
     } catch (const KestrumError& e) {
         fail(where, e.what());
     }
 }
 
 // One value for all count entries, or a list of count entries, one per part ("span", "storey").
-// entry(i, node, where) reads entry i from its node.
-template <class Entry>
-void readEntries(const JsonNode& node, std::string_view where, int count, std::string_view part,
-                 Entry entry) {
-    if (node.kind == Kind::Number || node.kind == Kind::String) {
+// read(i, entry, where) reads entry i.
+template <class Read>
+void readEntries(const Entry& entry, std::string_view where, int count, std::string_view part,
+                 Read read) {
+    if (isValue(entry)) {
         for (int i = 1; i <= count; ++i)
-            entry(i, node, where);
+            read(i, entry, where);
         return;
     }
-    if (node.kind != Kind::Array || node.items.size() != static_cast<std::size_t>(count))
+    if (entry.kind != JsonKind::Array || entry.items.size() != static_cast<std::size_t>(count))
         fail(where, "must be one value or a list of " + FormatInteger(count) + ", one per " +
                         std::string(part));
     for (int i = 1; i <= count; ++i) {
         std::string place(where);
         place.append(", ").append(part).append(" ").append(FormatInteger(i));
-        entry(i, node.items[i - 1], place);
+        read(i, entry.items[i - 1], place);
     }
 }
 
-// An object of the sections; where names it.
-void checkObject(const JsonNode& node, std::string_view where) {
-    if (node.kind != Kind::Object)
+// A member of a sections object, or none.
+const Entry* findMember(const Entry& object, std::string_view name) {
+    const auto found = std::find(object.names.begin(), object.names.end(), name);
+    return found == object.names.end()
+               ? nullptr
+               : &object.items[static_cast<std::size_t>(found - object.names.begin())];
+}
+
+// An object of the known members, each at most once; where names it.
+template <std::size_t N>
+void checkObject(const Entry& object, std::string_view where,
+                 const std::array<std::string_view, N>& known) {
+    if (object.kind != JsonKind::Object)
         fail(where, "must be an object");
+    for (auto name = object.names.begin(); name != object.names.end(); ++name) {
+        if (std::find(known.begin(), known.end(), *name) == known.end())
+            fail(where, "unknown member " + quoted(ShownText(*name)));
+        if (std::find(object.names.begin(), name, *name) != name)
+            fail(where, "member " + quoted(ShownText(*name)) + " given twice");
+    }
 }
 
 // The member's number into value, where the object has it.
-void readOptionalNumber(const JsonNode& object, std::string_view where, std::string_view name,
+void readOptionalNumber(const Entry& object, std::string_view where, std::string_view name,
                         double& value) {
-    if (const JsonNode* node = findMember(object, name))
-        value = readNumber(*node, std::string(where) + ", " + std::string(name));
+    if (const Entry* entry = findMember(object, name))
+        value = readNumber(*entry, std::string(where) + ", " + std::string(name));
 }
 
-void readSection(const JsonNode& sections, std::string_view name, double& area, double& inertia) {
-    const JsonNode* section = findMember(sections, name);
+void readSection(const Entry& sections, std::string_view name, double& area, double& inertia) {
+    const Entry* section = findMember(sections, name);
     if (!section)
         return;
     const std::string where = std::string(Sections) + ", " + std::string(name);
-    checkObject(*section, where);
-    checkKnownMembers(*section, where, std::array<std::string_view, 2>{"A", "I"});
+    checkObject(*section, where, std::array<std::string_view, 2>{"A", "I"});
     readOptionalNumber(*section, where, "A", area);
     readOptionalNumber(*section, where, "I", inertia);
 }
 
-ElasticSections readSections(const JsonNode& node) {
-    checkObject(node, Sections);
-    checkKnownMembers(node, Sections,
-                      std::array<std::string_view, 4>{"E", "beam", "column", "axialDeformation"});
+ElasticSections readSections(const Entry& entry) {
+    checkObject(entry, Sections,
+                std::array<std::string_view, 4>{"E", "beam", "column", "axialDeformation"});
     ElasticSections s;
-    readOptionalNumber(node, Sections, "E", s.E);
-    readSection(node, "beam", s.BeamArea, s.BeamInertia);
-    readSection(node, "column", s.ColumnArea, s.ColumnInertia);
-    if (const JsonNode* axial = findMember(node, "axialDeformation")) {
-        if (axial->kind != Kind::Boolean)
+    readOptionalNumber(entry, Sections, "E", s.E);
+    readSection(entry, "beam", s.BeamArea, s.BeamInertia);
+    readSection(entry, "column", s.ColumnArea, s.ColumnInertia);
+    if (const Entry* axial = findMember(entry, "axialDeformation")) {
+        if (axial->kind != JsonKind::Boolean)
             fail(std::string(Sections) + ", axialDeformation", "must be true or false");
         s.AxialDeformation = axial->text == "true";
     }
@@ -158,30 +244,41 @@ ElasticSections readSections(const JsonNode& node) {
 }
 
 FrameFileContent readFrame(std::string_view text) {
-    const JsonNode frame = ReadJson(text, FrameDepth);
-    checkMembers(frame);
+    if (text.size() > static_cast<std::size_t>(MaxFrameFileSize))
+        throw FrameFileError({}, "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
+                                     FormatInteger(MaxFrameFileSize) +
+                                     " bytes), the most a frame file may hold");
+    FrameCollector collector;
+    ReadJsonEvents(text, collector);
+    for (std::size_t i = 0; i < MemberNames.size(); ++i)
+        if (!collector.Members[i])
+            throw FrameFileError({}, "missing member " + quoted(MemberNames[i]));
+    const auto member = [&](std::string_view name) -> const Entry& {
+        return *collector.Members[static_cast<std::size_t>(
+            std::find(MemberNames.begin(), MemberNames.end(), name) - MemberNames.begin())];
+    };
 
     FrameModel m;
-    m.AxisCount = readCount(member(frame, ColumnLines), ColumnLines, 2, MaxCount);
-    m.StoreyCount = readCount(member(frame, Storeys), Storeys, 1, MaxCount);
+    m.AxisCount = readCount(member(ColumnLines), ColumnLines, 2, MaxCount);
+    m.StoreyCount = readCount(member(Storeys), Storeys, 1, MaxCount);
     const int spans = m.AxisCount - 1;
-    readEntries(member(frame, SpanLengths), SpanLengths, spans, "span",
-                [&](int j, const JsonNode& node, std::string_view where) {
-                    m.SpanLength[j] = readNumber(node, where);
+    readEntries(member(SpanLengths), SpanLengths, spans, "span",
+                [&](int j, const Entry& entry, std::string_view where) {
+                    m.SpanLength[j] = readNumber(entry, where);
                 });
-    readEntries(member(frame, StoreyHeights), StoreyHeights, m.StoreyCount, "storey",
-                [&](int k, const JsonNode& node, std::string_view where) {
-                    m.StoreyHeight[k] = readNumber(node, where);
+    readEntries(member(StoreyHeights), StoreyHeights, m.StoreyCount, "storey",
+                [&](int k, const Entry& entry, std::string_view where) {
+                    m.StoreyHeight[k] = readNumber(entry, where);
                 });
-    readEntries(member(frame, Loads), Loads, m.StoreyCount, "storey",
-                [&](int k, const JsonNode& storey, std::string_view storeyWhere) {
+    readEntries(member(Loads), Loads, m.StoreyCount, "storey",
+                [&](int k, const Entry& storey, std::string_view storeyWhere) {
                     readEntries(storey, storeyWhere, spans, "span",
-                                [&](int j, const JsonNode& node, std::string_view where) {
-                                    m.BeamLoad[j][k] = readNumber(node, where);
+                                [&](int j, const Entry& entry, std::string_view where) {
+                                    m.BeamLoad[j][k] = readNumber(entry, where);
                                 });
                 });
     FrameFileContent content{m, {}};
-    if (const JsonNode* sections = findMember(frame, Sections))
+    if (const std::optional<Entry>& sections = collector.Members[SectionsIndex])
         content.Sections = readSections(*sections);
     return content;
 }
@@ -213,14 +310,17 @@ void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view ind
     name(Storeys);
     out.append(FormatInteger(m.StoreyCount)).append(",\n");
     name(SpanLengths);
-    AppendJsonList(out, spans, [&](int j) { return m.SpanLength[j]; });
+    AppendJsonList(
+        out, spans, [&](int j) { return m.SpanLength[j]; }, AppendFrameNumber);
     out += ",\n";
     name(StoreyHeights);
-    AppendJsonList(out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; });
+    AppendJsonList(
+        out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; }, AppendFrameNumber);
     out += ",\n";
     name(Loads);
-    AppendStoreyLists(out, inner, m.StoreyCount, spans,
-                      [&](int j, int k) { return m.BeamLoad[j][k]; });
+    AppendStoreyLists(
+        out, inner, m.StoreyCount, spans, [&](int j, int k) { return m.BeamLoad[j][k]; },
+        AppendFrameNumber);
     out.append("\n").append(indent).append("}");
 }
 

@@ -7,85 +7,10 @@
 #include "model/Analysis.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/cli/CliRun.h"
 
 using namespace kestrum;
 using namespace kestrum::cli;
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The text in single quotes for the shell, built by appending only: GCC 12 at -O3 warns about
-// prepending to a string.
-std::string quoted(const std::string& text) {
-    std::string shell = "'";
-    shell.append(text).append("'");
-    return shell;
-}
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// A fresh folder per test: frames are written to it, and "out" holds nothing but what the tool
-// writes with -o.
-class KestrumCli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrum-cli-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "out");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome run(const std::string& arguments) const {
-        const fs::path out = dir / "stdout";
-        const fs::path err = dir / "stderr";
-        const std::string command = quoted(KESTRUM_CLI) + " " + arguments + " >" +
-                                    quoted(out.string()) + " 2>" + quoted(err.string()) +
-                                    " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-    }
-
-    std::vector<std::string> outContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "out"))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
-};
-
-std::string example(const char* name) {
-    return std::string(KESTRUM_EXAMPLES_DIR) + "/" + name;
-}
-
-} // namespace
 
 TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
     FrameModel m = StartupFrame();
@@ -252,6 +177,11 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
 
+    const Outcome endless = run("/dev/zero");
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.err, "kestrum-cli: /dev/zero: larger than 4 MiB (4194304 bytes), the most a "
+                           "frame file may hold\n");
+
     const Outcome full = run("-o /dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");
@@ -259,7 +189,8 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
     for (const char* arguments :
-         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''"}) {
+         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''",
+          "--elastic a.json b.json --format csv", "--elastic --batch - --format json"}) {
         const Outcome bad = run(arguments);
         EXPECT_EQ(bad.status, 2) << arguments;
         EXPECT_NE(bad.err, "") << arguments;

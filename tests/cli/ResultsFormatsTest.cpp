@@ -1,8 +1,8 @@
+#include "JsonTree.h"
 #include "cli/Analyse.h"
 #include "cli/ElasticOutput.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
-#include "framefile/JsonTree.h"
 
 #include <bit>
 #include <charconv>
