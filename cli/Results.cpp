@@ -11,12 +11,13 @@ std::string ResultsText(const FrameModel& model) {
     return BuildResultsText(table);
 }
 
-std::string BuildResults(const FrameModel& model, OutputFormat format) {
+std::string BuildResults(const FrameModel& model, OutputFormat format,
+                         const ElasticCheck* elastic) {
     switch (format) {
     case OutputFormat::Csv:
-        return ResultsCsv(model);
+        return ResultsCsv(model, elastic);
     case OutputFormat::Json:
-        return ResultsJson(model);
+        return ResultsJson(model, elastic);
     case OutputFormat::Text:
         break;
     }

@@ -9,6 +9,8 @@
 
 namespace kestrum::cli {
 
+struct ElasticCheck;
+
 enum class OutputFormat { Text, Csv, Json };
 
 // Byte for byte the file "&Save..." writes: the results table in fixed-width text.
@@ -20,20 +22,26 @@ inline constexpr std::string_view CsvHeader =
 
 // A header line, then per storey (top first) a line per beam and a line per column segment, each
 // with its storey, span or column line, its inputs and its results, in the units the header names.
-std::string ResultsCsv(const FrameModel& model);
+// With the elastic check, each line goes on with its elastic values and ratios.
+std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
-// The units, the frame (a frame file in full) and every result as lists per storey.
-std::string ResultsJson(const FrameModel& model);
+// The units, the frame (a frame file in full) and every result as lists per storey; with the
+// elastic check, its member "elastic" after them.
+std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
 // The rows of ResultsCsv without its header, each line started with prefix.
-void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string_view prefix);
+void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string_view prefix,
+                          const ElasticCheck* elastic = nullptr);
 
-void AppendResultsJson(std::string& out, const FrameModel& model);
+void AppendResultsJson(std::string& out, const FrameModel& model,
+                       const ElasticCheck* elastic = nullptr);
 
 // ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
 // of JSON Lines.
 void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input);
 
-std::string BuildResults(const FrameModel& model, OutputFormat format);
+// The text form never carries the elastic check.
+std::string BuildResults(const FrameModel& model, OutputFormat format,
+                         const ElasticCheck* elastic = nullptr);
 
 } // namespace kestrum::cli

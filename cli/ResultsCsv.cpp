@@ -1,3 +1,4 @@
+#include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FileNumber.h"
 #include "model/NumberText.h"
@@ -18,14 +19,17 @@ void appendValue(std::string& out, double v) {
 
 } // namespace
 
-std::string ResultsCsv(const FrameModel& m) {
+std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
     std::string out(CsvHeader);
+    if (elastic) // its columns go on the header line
+        out.insert(out.size() - 1, ElasticCsvHeader);
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (2 * m.AxisCount - 1) * 64);
-    AppendResultsCsvRows(out, m, "");
+    AppendResultsCsvRows(out, m, "", elastic);
     return out;
 }
 
-void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_view prefix) {
+void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_view prefix,
+                          const ElasticCheck* elastic) {
     for (int k = 1; k <= m.StoreyCount; ++k) {
         for (int j = 1; j <= m.AxisCount - 1; ++j) {
             out.append(prefix).append("beam,");
@@ -38,7 +42,10 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_vie
             appendValue(out, m.BeamMomentNeg[j][k]);
             appendValue(out, m.BeamMomentPos[j][k]);
             AppendFileNumber(out, m.BeamShear[j][k]);
-            out += ",,\n";
+            out += ",,";
+            if (elastic)
+                AppendElasticBeamCsv(out, *elastic, j, k);
+            out += '\n';
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
             out.append(prefix).append("column,");
@@ -50,6 +57,8 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_vie
             out += ",,,,";
             appendValue(out, m.ColumnAxial[i][k]);
             AppendFileNumber(out, m.ColumnMoment[i][k]);
+            if (elastic)
+                AppendElasticColumnCsv(out, *elastic, i, k);
             out += '\n';
         }
     }

@@ -1,3 +1,4 @@
+#include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
@@ -40,10 +41,10 @@ void joinLines(std::string& out, std::size_t from, std::size_t to) {
 
 } // namespace
 
-std::string ResultsJson(const FrameModel& m) {
+std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
-    AppendResultsJson(out, m);
+    AppendResultsJson(out, m, elastic);
     return out;
 }
 
@@ -56,7 +57,7 @@ void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_vi
     out += '\n';
 }
 
-void AppendResultsJson(std::string& out, const FrameModel& m) {
+void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     out += "{\n";
@@ -78,7 +79,10 @@ void AppendResultsJson(std::string& out, const FrameModel& m) {
     appendResult(
         out, "columnMoment", storeys, m.AxisCount,
         [&](int i, int k) { return m.ColumnMoment[i][k]; }, true);
-    out += "  }\n}\n";
+    out += "  }";
+    if (elastic)
+        AppendElasticJson(out, m, *elastic);
+    out += "\n}\n";
 }
 
 } // namespace kestrum::cli

@@ -4,6 +4,7 @@
 
 #include "cli/Analyse.h"
 #include "cli/Batch.h"
+#include "cli/ElasticOutput.h"
 #include "cli/InputFile.h"
 #include "cli/Results.h"
 #include "files/SafeTextFile.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 using namespace kestrum;
@@ -30,15 +32,19 @@ int failure(std::string_view message) {
     return BadInput;
 }
 
-int runSingle(const std::string& input, OutputFormat format, const std::string& output) {
+int runSingle(const std::string& input, OutputFormat format, const std::string& output,
+              bool elastic) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results;
     try {
-        FrameModel model =
-            input.empty() ? StartupFrame()
-                          : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source).Frame;
-        AnalyseFrame(model);
-        results = BuildResults(model, format);
+        FrameFileContent content =
+            input.empty() ? FrameFileContent{StartupFrame(), {}}
+                          : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source);
+        AnalyseFrame(content.Frame);
+        std::optional<ElasticCheck> check;
+        if (elastic)
+            check = RunElasticCheck(content.Frame, content.Sections.value_or(ElasticSections{}));
+        results = BuildResults(content.Frame, format, check ? &*check : nullptr);
     } catch (const FrameFileError& e) {
         return failure(e.what());
     } catch (const std::exception& e) {
@@ -109,12 +115,20 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", batch.jobs, "Analyse a batch on this many threads")
         ->check(CLI::Range(1, MaxJobs))
         ->capture_default_str();
+    bool elastic = false;
+    app.add_flag("--elastic", elastic,
+                 "Add the elastic check to one frame's results: the member \"elastic\" to json, "
+                 "its columns to csv (the text stays the results file); the frame file's "
+                 "\"sections\" size its members");
     app.set_version_flag("--version", KESTRUM_VERSION);
     try {
         app.parse(argc, argv);
         batch.format = formats.at(format);
-        if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty())
+        if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty()) {
+            if (elastic)
+                throw CLI::ValidationError("--elastic checks one frame, not a batch");
             checkBatch(batch);
+        }
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : BadUsage;
     }
@@ -122,5 +136,5 @@ int main(int argc, char** argv) {
     if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty())
         return RunBatch(batch);
     return runSingle(batch.frameFiles.empty() ? std::string() : batch.frameFiles.front(),
-                     batch.format, batch.output);
+                     batch.format, batch.output, elastic);
 }

@@ -76,10 +76,12 @@ std::string ShortestNumber(double v) {
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
     std::string csv = "storey,member,quantity,approximate,elastic,ratio\n";
     for (const ComparisonRow& r : rows) {
-        csv += FormatInteger(r.Storey) + "," + r.Member + "," + r.Quantity + ",";
+        // Appended piece by piece: GCC 12 at -O3 warns about a chain of string sums.
+        csv.append(FormatInteger(r.Storey)).append(",").append(r.Member).append(",");
+        csv.append(r.Quantity).append(",");
         if (r.Approximate)
             csv += ShortestNumber(*r.Approximate);
-        csv += "," + ShortestNumber(r.Elastic) + ",";
+        csv.append(",").append(ShortestNumber(r.Elastic)).append(",");
         if (r.Ratio)
             csv += ShortestNumber(*r.Ratio);
         csv += "\n";

@@ -90,8 +90,10 @@ private:
 
 namespace {
 
-QString numberText(double v) {
-    return QString::fromStdString(FormatNumber(v));
+// Shows the number from its first digit, as a long one would otherwise be scrolled to its end.
+void setNumber(QLineEdit* edit, double v) {
+    edit->setText(QString::fromStdString(FormatNumber(v)));
+    edit->setCursorPosition(0);
 }
 
 double valueOf(const QLineEdit* edit) {
@@ -130,17 +132,19 @@ TfrmElastic::TfrmElastic(QWidget* parent)
     for (int c = 0; c < 5; ++c)
         ui->sgCompare->setColumnWidth(c, columnWidths[c]);
     ui->sgCompare->setToolTip(ui->lblSigns->text());
+    // Room for the summary's lines, so that the window keeps its layout while a value is bad.
+    ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * RatioKindCount + 4);
 
     const ElasticSections defaults;
-    ui->edE->setText(numberText(defaults.E));
-    ui->edBeamA->setText(numberText(defaults.BeamArea));
-    ui->edBeamI->setText(numberText(defaults.BeamInertia));
-    ui->edColumnA->setText(numberText(defaults.ColumnArea));
-    ui->edColumnI->setText(numberText(defaults.ColumnInertia));
-    ui->edBeamWidth->setText(numberText(DefaultBeamWidth));
-    ui->edBeamDepth->setText(numberText(DefaultBeamDepth));
-    ui->edColumnWidth->setText(numberText(DefaultColumnWidth));
-    ui->edColumnDepth->setText(numberText(DefaultColumnDepth));
+    setNumber(ui->edE, defaults.E);
+    setNumber(ui->edBeamA, defaults.BeamArea);
+    setNumber(ui->edBeamI, defaults.BeamInertia);
+    setNumber(ui->edColumnA, defaults.ColumnArea);
+    setNumber(ui->edColumnI, defaults.ColumnInertia);
+    setNumber(ui->edBeamWidth, DefaultBeamWidth);
+    setNumber(ui->edBeamDepth, DefaultBeamDepth);
+    setNumber(ui->edColumnWidth, DefaultColumnWidth);
+    setNumber(ui->edColumnDepth, DefaultColumnDepth);
     ui->chkAxial->setChecked(defaults.AxialDeformation);
 
     for (QLineEdit* edit : {ui->edE, ui->edBeamA, ui->edBeamI, ui->edColumnA, ui->edColumnI}) {
@@ -218,8 +222,8 @@ void TfrmElastic::fillRectangle(QLineEdit* width, QLineEdit* depth, QLineEdit* a
         throw ElasticDomainError(
             "Elastic check: a rectangle's width and depth must be greater than 0.");
     const RectangleSection r = RectangleOf(w, d);
-    area->setText(numberText(r.Area));
-    inertia->setText(numberText(r.Inertia));
+    setNumber(area, r.Area);
+    setNumber(inertia, r.Inertia);
 }
 
 void TfrmElastic::btnBeamRectClick() {

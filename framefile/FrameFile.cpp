@@ -23,6 +23,13 @@ constexpr std::string_view StoreyHeights = "storeyHeights";
 constexpr std::string_view Loads = "loads";
 constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, SpanLengths,
                                                          StoreyHeights, Loads};
+// The required members first, then the optional sections.
+constexpr std::string_view Sections = "sections";
+constexpr std::array<std::string_view, 6> KnownMembers = {ColumnLines,   Storeys, SpanLengths,
+                                                          StoreyHeights, Loads,   Sections};
+constexpr std::size_t SectionsIndex = 5;
+// The most members a sections object has (4), and one more to show a fault.
+constexpr std::size_t KeptObjectMembers = 5;
 
 // A member's value is at most a list (of storeys) of lists (of spans).
 constexpr std::size_t KeptListDepth = 2;
@@ -40,12 +47,14 @@ std::string quoted(std::string_view name) {
 }
 
 // A member's value as far as a frame can use it: a number's or string's text, or a list of such
-// values or of lists of them. A list keeps one entry more than a frame can use, enough to tell
-// that it is too long; anything deeper is kept as its kind alone.
+// values or of lists of them; for the sections, an object whose members are objects or values. A
+// list keeps one entry more than a frame can use, an object one member more than it can have,
+// enough to tell that it is too long; anything deeper is kept as its kind alone.
 struct Entry {
     JsonKind kind = JsonKind::Null;
     std::string text;
     std::vector<Entry> items;
+    std::vector<std::string> names; // of an object's members, items holding their values
 };
 
 bool isValue(const Entry& entry) {
@@ -56,7 +65,7 @@ bool isValue(const Entry& entry) {
 // worth; stops at a fault the events alone show.
 class FrameCollector final : public JsonEvents {
 public:
-    std::array<std::optional<Entry>, MemberNames.size()> Members;
+    std::array<std::optional<Entry>, KnownMembers.size()> Members;
 
     void Value(JsonKind kind, std::string&& text) override {
         if (Entry* entry = place(kind))
@@ -68,8 +77,13 @@ public:
                 notAnObject();
             return;
         }
+        // The sections and the objects directly in them are kept.
+        const bool keptObject =
+            kind == JsonKind::Object &&
+            (open_.empty() ? member_ == SectionsIndex
+                           : open_.size() == 1 && open_.back()->kind == JsonKind::Object);
         Entry* entry = place(kind);
-        if (entry && kind == JsonKind::Array)
+        if (entry && (kind == JsonKind::Array || keptObject))
             open_.push_back(entry);
         else
             ++skipped_;
@@ -83,12 +97,17 @@ public:
             open_.pop_back();
     }
     void Key(std::string&& name) override {
-        if (depth_ != 1) // a member of an object inside a value
+        if (depth_ != 1) { // a member of an object inside a value: kept in a kept object
+            keyKept_ = skipped_ == 0 && !open_.empty() && open_.back()->kind == JsonKind::Object &&
+                       open_.back()->names.size() < KeptObjectMembers;
+            if (keyKept_)
+                open_.back()->names.push_back(std::move(name));
             return;
-        const auto found = std::find(MemberNames.begin(), MemberNames.end(), name);
-        if (found == MemberNames.end())
+        }
+        const auto found = std::find(KnownMembers.begin(), KnownMembers.end(), name);
+        if (found == KnownMembers.end())
             throw FrameFileError({}, "unknown member " + quoted(ShownText(name)));
-        member_ = static_cast<std::size_t>(found - MemberNames.begin());
+        member_ = static_cast<std::size_t>(found - KnownMembers.begin());
         if (Members[member_])
             throw FrameFileError({}, "member " + quoted(name) + " given twice");
     }
@@ -107,12 +126,16 @@ private:
         Entry* entry = nullptr;
         if (open_.empty()) {
             entry = &Members[member_].emplace();
-        } else {
-            Entry& list = *open_.back();
-            if (open_.size() > KeptListDepth ||
-                list.items.size() > static_cast<std::size_t>(MaxCount))
+        } else if (Entry& parent = *open_.back(); parent.kind == JsonKind::Object) {
+            if (!keyKept_)
                 return nullptr;
-            entry = &list.items.emplace_back();
+            keyKept_ = false;
+            entry = &parent.items.emplace_back();
+        } else {
+            if (open_.size() > KeptListDepth ||
+                parent.items.size() > static_cast<std::size_t>(MaxCount))
+                return nullptr;
+            entry = &parent.items.emplace_back();
         }
         entry->kind = kind;
         return entry;
@@ -122,6 +145,7 @@ private:
     std::size_t member_ = 0;   // the member whose value is being read
     std::vector<Entry*> open_; // the lists being kept, outermost first
     std::size_t skipped_ = 0;  // how many containers deep the reader is in what is not kept
+    bool keyKept_ = false;     // the value that comes next has a kept key in a kept object
 };
 
 int readCount(const Entry& entry, std::string_view name, int low, int high) {
@@ -165,7 +189,61 @@ void readEntries(const Entry& entry, std::string_view where, int count, std::str
     }
 }
 
-FrameModel readFrame(std::string_view text) {
+// A member of a sections object, or none.
+const Entry* findMember(const Entry& object, std::string_view name) {
+    const auto found = std::find(object.names.begin(), object.names.end(), name);
+    return found == object.names.end()
+               ? nullptr
+               : &object.items[static_cast<std::size_t>(found - object.names.begin())];
+}
+
+// An object of the known members, each at most once; where names it.
+template <std::size_t N>
+void checkObject(const Entry& object, std::string_view where,
+                 const std::array<std::string_view, N>& known) {
+    if (object.kind != JsonKind::Object)
+        fail(where, "must be an object");
+    for (auto name = object.names.begin(); name != object.names.end(); ++name) {
+        if (std::find(known.begin(), known.end(), *name) == known.end())
+            fail(where, "unknown member " + quoted(ShownText(*name)));
+        if (std::find(object.names.begin(), name, *name) != name)
+            fail(where, "member " + quoted(ShownText(*name)) + " given twice");
+    }
+}
+
+// The member's number into value, where the object has it.
+void readOptionalNumber(const Entry& object, std::string_view where, std::string_view name,
+                        double& value) {
+    if (const Entry* entry = findMember(object, name))
+        value = readNumber(*entry, std::string(where) + ", " + std::string(name));
+}
+
+void readSection(const Entry& sections, std::string_view name, double& area, double& inertia) {
+    const Entry* section = findMember(sections, name);
+    if (!section)
+        return;
+    const std::string where = std::string(Sections) + ", " + std::string(name);
+    checkObject(*section, where, std::array<std::string_view, 2>{"A", "I"});
+    readOptionalNumber(*section, where, "A", area);
+    readOptionalNumber(*section, where, "I", inertia);
+}
+
+ElasticSections readSections(const Entry& entry) {
+    checkObject(entry, Sections,
+                std::array<std::string_view, 4>{"E", "beam", "column", "axialDeformation"});
+    ElasticSections s;
+    readOptionalNumber(entry, Sections, "E", s.E);
+    readSection(entry, "beam", s.BeamArea, s.BeamInertia);
+    readSection(entry, "column", s.ColumnArea, s.ColumnInertia);
+    if (const Entry* axial = findMember(entry, "axialDeformation")) {
+        if (axial->kind != JsonKind::Boolean)
+            fail(std::string(Sections) + ", axialDeformation", "must be true or false");
+        s.AxialDeformation = axial->text == "true";
+    }
+    return s;
+}
+
+FrameFileContent readFrame(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(MaxFrameFileSize))
         throw FrameFileError({}, "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
                                      FormatInteger(MaxFrameFileSize) +
@@ -199,7 +277,10 @@ FrameModel readFrame(std::string_view text) {
                                     m.BeamLoad[j][k] = readNumber(entry, where);
                                 });
                 });
-    return m;
+    FrameFileContent content{m, {}};
+    if (const std::optional<Entry>& sections = collector.Members[SectionsIndex])
+        content.Sections = readSections(*sections);
+    return content;
 }
 
 } // namespace
@@ -211,7 +292,7 @@ FrameFileError::FrameFileError(std::string_view source, std::string_view reason)
 
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source) {
     try {
-        return {readFrame(text)};
+        return readFrame(text);
     } catch (const FrameFileError& e) {
         throw FrameFileError(source, e.Reason());
     }

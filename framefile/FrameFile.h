@@ -10,12 +10,18 @@
 //   loads          one value for every beam, or a list of storeys (top storey first) in which each
 //                  entry is one value for the whole storey or a list of its spans, in kg/m
 //
+//   sections       optional, the elastic check's sections; each member may be left out for its
+//                  default: {"E": ..., "beam": {"A": ..., "I": ...}, "column": {"A": ..., "I":
+//                  ...}, "axialDeformation": true or false}
+//
 // A value is a JSON number or a string holding the number as it would be typed.
 
+#include "elastic/ElasticSections.h"
 #include "model/Errors.h"
 #include "model/FrameModel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +45,8 @@ inline constexpr std::int32_t MaxFrameFileSize = 4 << 20;
 
 // What a frame file holds.
 struct FrameFileContent {
-    FrameModel Frame; // counts and inputs set, results zero
+    FrameModel Frame;                        // counts and inputs set, results zero
+    std::optional<ElasticSections> Sections; // when the file gives them
 };
 
 // Reads a frame file's text; source names it in messages (a file name, "standard input", or

@@ -102,7 +102,7 @@ public:
     const std::string& Error() const { return error_; }
 
     bool null() { return value(JsonKind::Null, {}); }
-    bool boolean(bool) { return value(JsonKind::Boolean, {}); }
+    bool boolean(bool b) { return value(JsonKind::Boolean, b ? "true" : "false"); }
     bool number_integer(json::number_integer_t) { return number(); }
     bool number_unsigned(json::number_unsigned_t) { return number(); }
     bool number_float(json::number_float_t, const std::string&) { return number(); }

@@ -14,7 +14,8 @@ enum class JsonKind { Null, Boolean, Number, String, Array, Object };
 // What a reader is told, in document order. Any of them may throw to stop the reading.
 class JsonEvents {
 public:
-    // A null, a boolean, a number (text: as written) or a string (text: its content).
+    // A null, a boolean (text: "true" or "false"), a number (text: as written) or a string (text:
+    // its content).
     virtual void Value(JsonKind kind, std::string&& text) = 0;
     // An array or object begins; Close ends the innermost one.
     virtual void Open(JsonKind kind) = 0;

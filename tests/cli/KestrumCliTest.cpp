@@ -1,6 +1,7 @@
 // Runs of the real kestrum-cli: what it prints, what it writes, and how it fails.
 
 #include "cli/Analyse.h"
+#include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "model/Analysis.h"
@@ -120,6 +121,49 @@ TEST_F(KestrumCli, BadInputSaysWhyAndLeavesThePreviousFileAlone) {
     }
 }
 
+TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain) {
+    const fs::path input = dir / "frame.json";
+    writeFile(input, R"({"columnLines": 3, "storeys": 2, "spanLengths": [4, 5],
+        "storeyHeights": 3, "loads": 1000,
+        "sections": {"E": 3e9, "beam": {"I": 0.004}, "axialDeformation": false}})");
+    FrameFileContent content = ReadFrameFile(readFile(input), "");
+    AnalyseFrame(content.Frame);
+    const ElasticCheck check = RunElasticCheck(content.Frame, *content.Sections);
+    const std::string frame = quoted(input.string());
+    for (const auto& [format, kind] :
+         {std::pair{"csv", OutputFormat::Csv}, std::pair{"json", OutputFormat::Json}}) {
+        const Outcome out = run(frame + " --elastic --format " + format);
+        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.out, BuildResults(content.Frame, kind, &check)) << format;
+    }
+    EXPECT_NE(run(frame + " --elastic --format json")
+                  .out.find(R"("sections": {"E": 3e+09, "beam": {"A": 0.15, "I": 0.004}, )"
+                            R"("column": {"A": 0.16, "I": 0.0021333333333333334}, )"
+                            R"("axialDeformation": false})"),
+              std::string::npos);
+    EXPECT_EQ(run(frame + " --elastic").out, run(frame).out); // the text stays the results file
+    EXPECT_NE(run("--elastic --format json").out.find("\"elastic\": {"), std::string::npos);
+
+    const std::pair<const char*, const char*> outside[] = {
+        {R"({"columnLines": 3, "storeys": 2, "spanLengths": [4, 0], "storeyHeights": 3,
+             "loads": 1000})",
+         "Elastic check: span 2 is 0 m; every span must be longer than 0."},
+        {R"({"columnLines": 3, "storeys": 2, "spanLengths": 4, "storeyHeights": 3,
+             "loads": 1000, "sections": {"column": {"A": -0.1}}})",
+         "Elastic check: column A is -0.1 m2; every section value must be greater than 0."},
+    };
+    const fs::path target = dir / "out" / "results.json";
+    for (const auto& [text, message] : outside) {
+        writeFile(input, text);
+        const Outcome bad = run(frame + " --elastic --format json -o " + quoted(target.string()));
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.err, "kestrum-cli: " + input.string() + ": " + message + "\n");
+        EXPECT_TRUE(outContents().empty());
+        EXPECT_EQ(run(frame + " --format json").status,
+                  0); // the approximate analysis is unaffected
+    }
+}
+
 TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     const Outcome missing = run(quoted((dir / "none.json").string()));
     EXPECT_EQ(missing.status, 1);
@@ -145,7 +189,8 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
     for (const char* arguments :
-         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''"}) {
+         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''",
+          "--elastic a.json b.json --format csv", "--elastic --batch - --format json"}) {
         const Outcome bad = run(arguments);
         EXPECT_EQ(bad.status, 2) << arguments;
         EXPECT_NE(bad.err, "") << arguments;

@@ -1,11 +1,13 @@
 #include "JsonTree.h"
 #include "cli/Analyse.h"
+#include "cli/ElasticOutput.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -160,4 +162,136 @@ TEST(AnalyseFrame, AnOverflowNamesItsStage) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+namespace {
+
+std::vector<std::string> memberNames(const JsonNode& object) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : object.members)
+        names.push_back(name);
+    return names;
+}
+
+// A list of storey lists against value(i, k), null where value gives none.
+void expectLists(const JsonNode& lists, int storeys, int count,
+                 const std::function<std::optional<double>(int, int)>& value, const char* name) {
+    ASSERT_EQ(lists.items.size(), static_cast<std::size_t>(storeys)) << name;
+    for (int k = 1; k <= storeys; ++k) {
+        ASSERT_EQ(lists.items[k - 1].items.size(), static_cast<std::size_t>(count)) << name;
+        for (int i = 1; i <= count; ++i) {
+            const JsonNode& item = lists.items[k - 1].items[i - 1];
+            const std::optional<double> expected = value(i, k);
+            if (expected)
+                EXPECT_EQ(bitsOf(item.text), bitsOf(*expected)) << name << " " << i << ", " << k;
+            else
+                EXPECT_EQ(item.kind, JsonNode::Kind::Null) << name << " " << i << ", " << k;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ElasticJson, CarriesEveryElasticResultAndRatioAsTheSameDoubles) {
+    FrameModel m = StartupFrame();
+    AnalyseFrame(m);
+    ElasticSections sections;
+    sections.BeamInertia = 1.0 / 300;
+    const ElasticCheck check = RunElasticCheck(m, sections);
+    const ElasticResults& r = check.Results;
+    const JsonNode root = ReadJson(ResultsJson(m, &check), 5);
+    EXPECT_EQ(memberNames(root),
+              (std::vector<std::string>{"units", "frame", "results", "elastic"}));
+    const JsonNode& elastic = member(root, "elastic");
+    EXPECT_EQ(memberNames(elastic),
+              (std::vector<std::string>{"sections", "beam", "column", "node", "sway", "ratio"}));
+    const JsonNode& s = member(elastic, "sections");
+    EXPECT_EQ(bitsOf(member(s, "E").text), bitsOf(2.1e9));
+    EXPECT_EQ(bitsOf(member(member(s, "beam"), "I").text), bitsOf(1.0 / 300));
+    EXPECT_EQ(bitsOf(member(member(s, "column"), "I").text), bitsOf(0.0256 / 12));
+    EXPECT_EQ(member(s, "axialDeformation").text, "true");
+
+    using Beam = double ElasticBeam::*;
+    const std::pair<const char*, Beam> beams[] = {
+        {"mLeft", &ElasticBeam::MLeft},     {"mRight", &ElasticBeam::MRight},
+        {"mMaxPos", &ElasticBeam::MMaxPos}, {"mMin", &ElasticBeam::MMin},
+        {"mMid", &ElasticBeam::MMid},       {"vLeft", &ElasticBeam::VLeft},
+        {"vRight", &ElasticBeam::VRight},   {"axialForce", &ElasticBeam::T}};
+    EXPECT_EQ(member(elastic, "beam").members.size(), std::size(beams));
+    for (const auto& [name, field] : beams)
+        expectLists(
+            member(member(elastic, "beam"), name), 5, 3,
+            [&](int j, int k) { return r.Beam[j][k].*field; }, name);
+    using Column = double ElasticColumn::*;
+    const std::pair<const char*, Column> columns[] = {{"axialForce", &ElasticColumn::N},
+                                                      {"mTop", &ElasticColumn::MTop},
+                                                      {"mBottom", &ElasticColumn::MBottom},
+                                                      {"shear", &ElasticColumn::V}};
+    EXPECT_EQ(member(elastic, "column").members.size(), std::size(columns));
+    for (const auto& [name, field] : columns)
+        expectLists(
+            member(member(elastic, "column"), name), 5, 4,
+            [&](int i, int k) { return r.Column[i][k].*field; }, name);
+    using Node = double ElasticNode::*;
+    const std::pair<const char*, Node> nodes[] = {{"u", &ElasticNode::U},
+                                                  {"v", &ElasticNode::V},
+                                                  {"rotation", &ElasticNode::Rotation},
+                                                  {"jointUnbalance", &ElasticNode::JointUnbalance}};
+    EXPECT_EQ(member(elastic, "node").members.size(), std::size(nodes));
+    for (const auto& [name, field] : nodes)
+        expectLists(
+            member(member(elastic, "node"), name), 5, 4,
+            [&](int i, int k) { return r.Node[i][k].*field; }, name);
+    const JsonNode& sway = member(elastic, "sway");
+    ASSERT_EQ(sway.items.size(), 5u);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(bitsOf(sway.items[k - 1].text), bitsOf(r.Sway[k]));
+
+    const std::pair<const char*, RatioKind> ratios[] = {
+        {"beamSupportMoment", RatioKind::BeamSupportMoment},
+        {"beamMidspanMoment", RatioKind::BeamMidspanMoment},
+        {"beamShear", RatioKind::BeamShear},
+        {"columnAxialForce", RatioKind::ColumnAxialForce},
+        {"columnMomentIncrement", RatioKind::ColumnMomentIncrement}};
+    EXPECT_EQ(member(elastic, "ratio").members.size(), std::size(ratios));
+    for (const auto& [name, kind] : ratios)
+        expectLists(
+            member(member(elastic, "ratio"), name), 5, IsBeamKind(kind) ? 3 : 4,
+            [&, kind = kind](int i, int k) { return check.Comparison.At(kind, i, k).Ratio; }, name);
+    // The start-up frame's inner lines barely carry an unbalance at the bottom: no ratio there.
+    EXPECT_EQ(member(member(elastic, "ratio"), "columnMomentIncrement").items[4].items[1].kind,
+              JsonNode::Kind::Null);
+}
+
+TEST(ElasticCsv, EveryLineGoesOnWithItsElasticValuesAndRatios) {
+    FrameModel m = StartupFrame();
+    AnalyseFrame(m);
+    const ElasticCheck check = RunElasticCheck(m, ElasticSections{});
+    const std::string plain = ResultsCsv(m), csv = ResultsCsv(m, &check);
+    const std::vector<std::string> plainLines = split(plain, '\n'), lines = split(csv, '\n');
+    ASSERT_EQ(lines.size(), plainLines.size());
+    const std::vector<std::string> header = split(lines[0], ',');
+    EXPECT_EQ(lines[0], plainLines[0] + ElasticCsvHeader);
+    for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
+        EXPECT_EQ(lines[n].rfind(plainLines[n], 0), 0u) << n; // the approximate fields unchanged
+        EXPECT_EQ(split(lines[n], ',').size(), header.size()) << n;
+    }
+    const auto field = [&](const std::vector<std::string>& row, std::string_view name) {
+        const auto at = std::find(header.begin(), header.end(), name) - header.begin();
+        return row.at(static_cast<std::size_t>(at));
+    };
+    const std::vector<std::string> beam = split(lines[1], ','); // beam 1-2, storey 1
+    const ComparedValue& support = check.Comparison.At(RatioKind::BeamSupportMoment, 1, 1);
+    EXPECT_EQ(bitsOf(field(beam, "elastic_support_moment_kgm")), bitsOf(support.Elastic));
+    EXPECT_EQ(bitsOf(field(beam, "support_moment_ratio")), bitsOf(*support.Ratio));
+    EXPECT_EQ(bitsOf(field(beam, "elastic_left_moment_kgm")),
+              bitsOf(check.Results.Beam[1][1].MLeft));
+    EXPECT_EQ(field(beam, "elastic_top_moment_kgm"), "");
+    // Storey 5, column line 2: the first line of storey 5 is 1 + 4 * 7, then 3 beams.
+    const std::vector<std::string> column = split(lines[1 + 4 * 7 + 3 + 1], ',');
+    EXPECT_EQ(column[0], "column");
+    EXPECT_EQ(bitsOf(field(column, "elastic_bottom_moment_kgm")),
+              bitsOf(check.Results.Column[2][5].MBottom));
+    EXPECT_EQ(field(column, "moment_increment_ratio"), ""); // no ratio
+    EXPECT_EQ(field(column, "elastic_shear_kg"), "");
 }

@@ -319,3 +319,57 @@ TEST(FrameFileLimits, RandomAndHugeInputsAreRefusedWithinAMemoryCap) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST(FrameFile, SectionsAreOptionalAndEachOfTheirMembersTakesItsDefault) {
+    const std::string frame =
+        R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3, "loads": 1000)";
+    EXPECT_FALSE(ReadFrameFile(frame + "}", "").Sections);
+
+    const ElasticSections defaults;
+    const auto sections = [&](const std::string& member) {
+        return ReadFrameFile(frame + R"(, "sections": )" + member + "}", "").Sections.value();
+    };
+    const ElasticSections none = sections("{}");
+    EXPECT_EQ(none.E, defaults.E);
+    EXPECT_EQ(none.ColumnInertia, defaults.ColumnInertia);
+    EXPECT_TRUE(none.AxialDeformation);
+
+    const ElasticSections some = sections(R"({"beam": {"I": "0.004"}, "axialDeformation": false})");
+    EXPECT_EQ(some.BeamInertia, 0.004);
+    EXPECT_EQ(some.BeamArea, defaults.BeamArea);
+    EXPECT_EQ(some.ColumnArea, defaults.ColumnArea);
+    EXPECT_FALSE(some.AxialDeformation);
+
+    const ElasticSections all = sections(R"({"E": 2.1e9, "beam": {"A": 0.15, "I": 0.003125},
+        "column": {"A": 0.16, "I": 0.0021333333333333}, "axialDeformation": true})");
+    EXPECT_EQ(all.E, 2.1e9);
+    EXPECT_EQ(all.ColumnInertia, 0.0021333333333333);
+    EXPECT_TRUE(all.AxialDeformation);
+    // Values the check refuses are still read: the check, not the file, says what is wrong.
+    EXPECT_EQ(sections(R"({"E": -1})").E, -1.0);
+}
+
+TEST(FrameFile, BadSectionsNameTheirPlace) {
+    const std::string frame =
+        R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3, "loads": 1000)";
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("sections": 5)", "sections: must be an object"},
+        {R"("sections": {"G": 1})", R"(sections: unknown member "G")"},
+        {R"("sections": {"beam": {"A": 1, "A": 2}})", R"(sections, beam: member "A" given twice)"},
+        {R"("sections": {"column": [0.16]})", "sections, column: must be an object"},
+        {R"("sections": {"beam": {"W": 1}})", R"(sections, beam: unknown member "W")"},
+        {R"("sections": {"axialDeformation": 1})",
+         "sections, axialDeformation: must be true or false"},
+        {R"("sections": {"E": "abc"})", "sections, E: 'abc' is not a valid floating point value"},
+        {R"("sections": {"column": {"I": true}})", "sections, column, I: must be a number"},
+        {R"("sections": {}, "sections": {})", R"(member "sections" given twice)"},
+    };
+    for (const auto& [member, message] : cases) {
+        try {
+            ReadFrameFile(frame + ", " + member + "}", "");
+            ADD_FAILURE() << member << ": no error";
+        } catch (const FrameFileError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}

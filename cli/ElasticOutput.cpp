@@ -1,0 +1,164 @@
+#include "cli/ElasticOutput.h"
+
+#include "cli/InputError.h"
+#include "elastic/ElasticSolver.h"
+#include "framefile/JsonLists.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kestrum::cli {
+
+namespace {
+
+void appendField(std::string& out, const std::optional<double>& v) {
+    out += ',';
+    if (v)
+        AppendFileNumber(out, *v);
+}
+
+void appendCompared(std::string& out, const ComparedValue& v) {
+    appendField(out, v.Elastic);
+    appendField(out, v.Ratio);
+}
+
+void appendEmpty(std::string& out, int fields) {
+    out.append(static_cast<std::size_t>(fields), ',');
+}
+
+// "name": {"A": ..., "I": ...}
+void appendSection(std::string& out, const char* name, double area, double inertia) {
+    out.append("\"").append(name).append("\": {\"A\": ");
+    AppendFileNumber(out, area);
+    out += ", \"I\": ";
+    AppendFileNumber(out, inertia);
+    out += "}";
+}
+
+// A ratio, or null for none (carried as NaN through the number lists).
+void appendRatio(std::string& out, double ratio) {
+    if (std::isnan(ratio))
+        out += "null";
+    else
+        AppendFileNumber(out, ratio);
+}
+
+// An object of storey-list members, its members at indent + 2.
+struct ListObject {
+    std::string& out;
+    int storeys;
+    void open(const char* name) { out.append("    \"").append(name).append("\": {\n"); }
+    template <class Value>
+    void member(const char* name, int count, Value value, bool last,
+                NumberWriter write = AppendFileNumber) {
+        out.append("      \"").append(name).append("\": ");
+        AppendStoreyLists(out, "      ", storeys, count, value, write);
+        out += last ? "\n" : ",\n";
+    }
+    void close(bool last) { out += last ? "    }\n" : "    },\n"; }
+};
+
+} // namespace
+
+ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections) {
+    try {
+        ElasticCheck check{sections, SolveElastic(analysed, sections), {}};
+        check.Comparison = CompareWithApproximate(analysed, check.Results);
+        return check;
+    } catch (const OverflowError& e) {
+        throw InputError(std::string("elastic check: ") + e.what());
+    }
+}
+
+void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck& check) {
+    const ElasticSections& s = check.Sections;
+    const ElasticResults& r = check.Results;
+    const int spans = m.AxisCount - 1, lines = m.AxisCount;
+    out += ",\n  \"elastic\": {\n    \"sections\": {\"E\": ";
+    AppendFileNumber(out, s.E);
+    out += ", ";
+    appendSection(out, "beam", s.BeamArea, s.BeamInertia);
+    out += ", ";
+    appendSection(out, "column", s.ColumnArea, s.ColumnInertia);
+    out.append(", \"axialDeformation\": ").append(s.AxialDeformation ? "true" : "false");
+    out += "},\n";
+
+    ListObject o{out, m.StoreyCount};
+    const auto beam = [&](auto field) {
+        return [&r, field](int j, int k) { return field(r.Beam[j][k]); };
+    };
+    const auto column = [&](auto field) {
+        return [&r, field](int i, int k) { return field(r.Column[i][k]); };
+    };
+    const auto node = [&](auto field) {
+        return [&r, field](int i, int k) { return field(r.Node[i][k]); };
+    };
+    o.open("beam");
+    o.member("mLeft", spans, beam([](const ElasticBeam& b) { return b.MLeft; }), false);
+    o.member("mRight", spans, beam([](const ElasticBeam& b) { return b.MRight; }), false);
+    o.member("mMaxPos", spans, beam([](const ElasticBeam& b) { return b.MMaxPos; }), false);
+    o.member("mMin", spans, beam([](const ElasticBeam& b) { return b.MMin; }), false);
+    o.member("mMid", spans, beam([](const ElasticBeam& b) { return b.MMid; }), false);
+    o.member("vLeft", spans, beam([](const ElasticBeam& b) { return b.VLeft; }), false);
+    o.member("vRight", spans, beam([](const ElasticBeam& b) { return b.VRight; }), false);
+    o.member("axialForce", spans, beam([](const ElasticBeam& b) { return b.T; }), true);
+    o.close(false);
+    o.open("column");
+    o.member("axialForce", lines, column([](const ElasticColumn& c) { return c.N; }), false);
+    o.member("mTop", lines, column([](const ElasticColumn& c) { return c.MTop; }), false);
+    o.member("mBottom", lines, column([](const ElasticColumn& c) { return c.MBottom; }), false);
+    o.member("shear", lines, column([](const ElasticColumn& c) { return c.V; }), true);
+    o.close(false);
+    o.open("node");
+    o.member("u", lines, node([](const ElasticNode& n) { return n.U; }), false);
+    o.member("v", lines, node([](const ElasticNode& n) { return n.V; }), false);
+    o.member("rotation", lines, node([](const ElasticNode& n) { return n.Rotation; }), false);
+    o.member("jointUnbalance", lines, node([](const ElasticNode& n) { return n.JointUnbalance; }),
+             true);
+    o.close(false);
+    out += "    \"sway\": ";
+    AppendJsonList(out, m.StoreyCount, [&](int k) { return r.Sway[k]; });
+    out += ",\n";
+    o.open("ratio");
+    const auto ratio = [&](RatioKind kind) {
+        return [&check, kind](int member, int k) {
+            return check.Comparison.At(kind, member, k)
+                .Ratio.value_or(std::numeric_limits<double>::quiet_NaN());
+        };
+    };
+    o.member("beamSupportMoment", spans, ratio(RatioKind::BeamSupportMoment), false, appendRatio);
+    o.member("beamMidspanMoment", spans, ratio(RatioKind::BeamMidspanMoment), false, appendRatio);
+    o.member("beamShear", spans, ratio(RatioKind::BeamShear), false, appendRatio);
+    o.member("columnAxialForce", lines, ratio(RatioKind::ColumnAxialForce), false, appendRatio);
+    o.member("columnMomentIncrement", lines, ratio(RatioKind::ColumnMomentIncrement), true,
+             appendRatio);
+    o.close(true);
+    out += "  }";
+}
+
+void AppendElasticBeamCsv(std::string& out, const ElasticCheck& check, int j, int k) {
+    const ElasticComparison& c = check.Comparison;
+    const ElasticBeam& b = check.Results.Beam[j][k];
+    appendCompared(out, c.At(RatioKind::BeamSupportMoment, j, k));
+    appendCompared(out, c.At(RatioKind::BeamMidspanMoment, j, k));
+    appendCompared(out, c.At(RatioKind::BeamShear, j, k));
+    appendEmpty(out, 4);
+    appendField(out, b.MLeft);
+    appendField(out, b.MRight);
+    appendField(out, b.T);
+    appendEmpty(out, 2);
+}
+
+void AppendElasticColumnCsv(std::string& out, const ElasticCheck& check, int i, int k) {
+    const ElasticComparison& c = check.Comparison;
+    const ElasticColumn& col = check.Results.Column[i][k];
+    appendEmpty(out, 6);
+    appendCompared(out, c.At(RatioKind::ColumnAxialForce, i, k));
+    appendCompared(out, c.At(RatioKind::ColumnMomentIncrement, i, k));
+    appendEmpty(out, 3);
+    appendField(out, col.MTop);
+    appendField(out, col.MBottom);
+}
+
+} // namespace kestrum::cli
