@@ -10,7 +10,7 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check clean
+.PHONY: all deps configure build run test test-stress test-asan bench screenshots format format-check qt-free-check clean
 
 all: build
 
@@ -37,6 +37,10 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The window tests 20 times in a row while two busy processes load both cores.
+test-stress: build
+	tools/stress-window-tests.sh $(BUILD) 20
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON

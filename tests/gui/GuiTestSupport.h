@@ -99,11 +99,8 @@ protected:
     template <class Dialog>
     void openDialog(const char* button, Dialog* dialog,
                     const std::function<void(Dialog*)>& action) {
-        bool acted = false;
         int paintsAtClosing = 0;
-        WhenModal<Dialog>([&](Dialog* open) {
-            QVERIFY(QTest::qWaitForWindowActive(open));
-            acted = true;
+        const WhenModal<Dialog> opened([&](Dialog* open) {
             paintsAtClosing = paintsSoFar;
             action(open);
             if (open->isVisible()) { // a failed check left it open
@@ -113,7 +110,7 @@ protected:
         });
         child<QPushButton>(button)->click();
         paints = paintsSoFar - paintsAtClosing;
-        QVERIFY(acted);
+        QVERIFY(opened.acted());
         QVERIFY(!dialog->isVisible());
     }
 

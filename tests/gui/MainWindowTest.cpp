@@ -250,25 +250,17 @@ void MainWindowTest::aRepaintsFailureIsReportedLaterAndOnce() {
 }
 
 void MainWindowTest::enterPressesTheFocusedButton() {
-    bool opened = false;
-    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
-        opened = true;
-        window->close();
-    });
+    const WhenModal<TfrmAnalys> results([](TfrmAnalys* window) { window->close(); });
     auto* start = child<QPushButton>("btnAnalys");
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Return);
-    QVERIFY(opened);
+    QVERIFY(results.acted());
 }
 
 void MainWindowTest::openResultsAnd(std::function<void(TfrmAnalys*)> action) {
-    bool acted = false;
-    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
-        action(window);
-        acted = true;
-    });
+    const WhenModal<TfrmAnalys> results(action);
     child<QPushButton>("btnAnalys")->click();
-    QVERIFY(acted);
+    QVERIFY(results.acted());
     QVERIFY(!analys->isVisible());
 }
 
@@ -289,7 +281,7 @@ void MainWindowTest::analysisShowsTheResultsModally() {
 void MainWindowTest::saveWritesTheExactFile() {
     QTemporaryDir dir;
     openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
             QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
             typeFileName(dialog, dir.filePath("result"));
@@ -307,7 +299,7 @@ void MainWindowTest::saveWritesTheExactFile() {
 void MainWindowTest::cancelledSaveWritesNothing() {
     QTemporaryDir dir;
     openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             typeFileName(dialog, dir.filePath("result.txt"));
             dialog->reject();
         });
@@ -325,11 +317,12 @@ void MainWindowTest::failedSaveKeepsTheWindowOpen() {
     CaughtErrorBoxes boxes;
     bool stillOpen = false;
     openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             typeFileName(dialog, target);
-            WhenModal<QMessageBox>([&](QMessageBox* question) { // replace the existing file?
-                question->button(QMessageBox::Yes)->click();
-            });
+            const WhenModal<QMessageBox> replace(
+                [&](QMessageBox* question) { // replace the existing file?
+                    question->button(QMessageBox::Yes)->click();
+                });
             dialog->accept();
         });
         window->findChild<QAction*>("Save1")->trigger();
@@ -345,7 +338,7 @@ void MainWindowTest::saveProposesTheLastConfirmedName() {
     QTemporaryDir dir;
     QStringList proposed;
     const auto saveAs = [&](TfrmAnalys* window, const QString& typed, bool confirm) {
-        WhenModal<SaveFileDialog>([&, typed, confirm](SaveFileDialog* dialog) {
+        const WhenModal<SaveFileDialog> save([&, typed, confirm](SaveFileDialog* dialog) {
             proposed << dialog->directory().filePath(
                 dialog->findChild<QLineEdit*>("fileNameEdit")->text());
             typeFileName(dialog, typed);
