@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace kestrum {
 namespace {
@@ -271,24 +273,20 @@ TEST(NumberText, MarkChangedBetweenFormatAndParse) {
     EXPECT_TRUE(Same(ParseNumber(FormatNumber(720, ','), '.'), 720));
 }
 
-// The value rounded to 15 significant digits by the 16th of its 18 leading digits, taken from
-// the standard library's exact scientific text rather than from FormatNumber's own arithmetic.
-Extended RoundedTo15Digits(Extended v) {
+// The value correctly rounded to 15 significant digits by the standard library, read back; none
+// where the program's own rounding (the 16th of the 18 leading digits decides) may round the
+// other way, which is where digits 16 to 18 read "500": the literal cases above cover those.
+std::optional<Extended> CorrectlyRoundedTo15Digits(Extended v) {
     char text[48];
+    std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 17);
+    const int first = std::signbit(v) ? 1 : 0; // d.ddddddddddddddddde+x after any sign
+    if (std::string_view(text + first + 16, 3) == "500")
+        return std::nullopt;
     const char* end =
-        std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 17)
-            .ptr;
-    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
-    for (int i = 2; i < 19; ++i)
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    const std::uint64_t rounded = digits / 1000 + (digits / 100 % 10 >= 5 ? 1 : 0);
-    std::string scientific = std::to_string(rounded) + 'e';
-    int exponent = 0;
-    std::from_chars(text + 21, end, exponent);
-    scientific += std::to_string((text[20] == '-' ? -exponent : exponent) - 14);
+        std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14).ptr;
     Extended value = 0;
-    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
-    return std::signbit(v) ? -value : value;
+    std::from_chars(text, end, value);
+    return value;
 }
 
 void ExpectRoundTrip(Extended v, std::size_t longest) {
@@ -296,7 +294,9 @@ void ExpectRoundTrip(Extended v, std::size_t longest) {
         const std::string text = FormatNumber(v, mark);
         Extended back = 0;
         EXPECT_NO_THROW(back = ParseNumber(text, mark)) << text;
-        EXPECT_TRUE(Same(back, RoundedTo15Digits(v))) << HexText(v) << " gave " << text;
+        if (const std::optional<Extended> expected = CorrectlyRoundedTo15Digits(v)) {
+            EXPECT_TRUE(Same(back, *expected)) << HexText(v) << " gave " << text;
+        }
         EXPECT_LE(text.size(), longest) << text;
         EXPECT_EQ(FormatNumber(back, mark), text) << "15 digits are not kept: " << text;
     }
