@@ -1,6 +1,7 @@
 #include "results/EditorTables.h"
 
 #include "model/Errors.h"
+#include "support/TestFrames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,12 +10,6 @@
 using namespace kestrum;
 
 namespace {
-
-FrameModel frame(int axes, int storeys) {
-    FrameModel m;
-    ApplyDefaults(m, axes, storeys, "4", "3");
-    return m;
-}
 
 // The table's cells row by row.
 std::vector<std::vector<std::string>> rows(const TextTable& table) {
@@ -30,7 +25,7 @@ using Rows = std::vector<std::vector<std::string>>;
 } // namespace
 
 TEST(EditorTables, SpanTablesLabelEveryRow) {
-    FrameModel m = frame(3, 2);
+    FrameModel m = StartUpFrame(3, 2);
     m.SpanLength[2] = 1.0 / 3;
     m.StoreyHeight[1] = 2.5e-5;
     TextTable spans(2, 20), heights(2, 20); // left from a larger frame
@@ -46,7 +41,7 @@ TEST(EditorTables, SpanTablesLabelEveryRow) {
 }
 
 TEST(EditorTables, LoadTableHasAColumnPerSpanAndARowPerStorey) {
-    FrameModel m = frame(3, 2);
+    FrameModel m = StartUpFrame(3, 2);
     m.BeamLoad[1][2] = -750;
     m.BeamLoad[2][1] = 2.5e20;
     m.BeamLoad[3][1] = 9; // beyond the spans: not shown
@@ -62,7 +57,7 @@ TEST(EditorTables, LoadTableHasAColumnPerSpanAndARowPerStorey) {
 }
 
 TEST(EditorTables, ReadingStoresEveryTextThroughItsValue) {
-    FrameModel m = frame(4, 5);
+    FrameModel m = StartUpFrame(4, 5);
     m.SpanLength[2] = 1.0 / 3;
     m.BeamLoad[3][5] = 1000.0 / 3;
     m.SpanLength[4] = m.StoreyHeight[6] = m.BeamLoad[4][1] = 99; // beyond the counts
@@ -95,7 +90,7 @@ class SpanTablesBadCell : public testing::TestWithParam<BadCell> {};
 // Three spans and five storeys, every value typed anew as 5 or 2, one of them bad.
 TEST_P(SpanTablesBadCell, StopsTheReadingThere) {
     const BadCell& bad = GetParam();
-    FrameModel m = frame(4, 5);
+    FrameModel m = StartUpFrame(4, 5);
     TextTable spans, heights;
     FillSpanTables(m, spans, heights);
     for (int j = 1; j <= 3; ++j)
@@ -137,7 +132,7 @@ class LoadTableBadCell : public testing::TestWithParam<BadLoad> {};
 
 TEST_P(LoadTableBadCell, StopsTheReadingThere) {
     const BadLoad& bad = GetParam();
-    FrameModel m = frame(4, 5);
+    FrameModel m = StartUpFrame(4, 5);
     TextTable loads;
     FillLoadTable(m, loads);
     for (int j = 1; j <= 3; ++j)
