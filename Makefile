@@ -11,7 +11,7 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-asan test-soft bench screenshots format format-check qt-free-check clean
+.PHONY: all deps configure build run test test-stress test-asan test-soft bench screenshots format format-check qt-free-check clean
 
 all: build
 
@@ -38,6 +38,10 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The window tests 20 times in a row while two busy processes load both cores.
+test-stress: build
+	tools/stress-window-tests.sh $(BUILD) 20
 
 # Built with Clang, so that CI builds with both compilers.
 test-asan: deps

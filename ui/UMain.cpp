@@ -1,15 +1,14 @@
 #include "ui/UMain.h"
 
 #include "model/Analysis.h"
-#include "model/NumberText.h"
-#include "preview/DrawPreview.h"
-#include "preview/NullCanvas.h"
+#include "results/EditorTables.h"
 #include "results/ResultsTable.h"
 #include "results/UAnalys.h"
 #include "ui/UGrid.h"
 #include "ui/UW.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
+#include "widgets/FramePreview.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/StringGrid.h"
 
@@ -27,6 +26,7 @@ TfrmMain::TfrmMain(FrameModel& model, QWidget* parent)
     Anchors::Apply(ui->pbPreview, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     Anchors::Apply(ui->Label7, Qt::LeftEdge | Qt::BottomEdge);
 
+    ui->pbPreview->SetModel(model_);
     RunGuarded([this] { FormCreate(); });
 
     // Attached only now, so that nothing runs while the window is built.
@@ -39,7 +39,7 @@ TfrmMain::TfrmMain(FrameModel& model, QWidget* parent)
     connect(ui->btnGrid, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnGridClick));
     connect(ui->btnW, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnWClick));
     connect(ui->btnAnalys, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnAnalysClick));
-    connect(ui->pbPreview, &PaintBox::paint, this, &TfrmMain::pbPreviewPaint);
+    connect(ui->pbPreview, &FramePreview::paint, this, &TfrmMain::pbPreviewPaint);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -71,66 +71,29 @@ void TfrmMain::seExit(SpinEdit* sender) {
     sender->setValue(sender->value());
 }
 
-namespace {
-std::string between(int from) {
-    return FormatInteger(from) + " to " + FormatInteger(from + 1);
-}
-} // namespace
-
 void TfrmMain::btnGridClick() {
-    TextTable& spans = frmGrid_->sgL().table();
-    TextTable& heights = frmGrid_->sgH().table();
-    spans.SetRowCount(model_.AxisCount);
-    heights.SetRowCount(model_.StoreyCount + 1);
-    for (TextTable* grid : {&spans, &heights}) {
-        grid->SetCell(0, 0, "between");
-        grid->SetCell(1, 0, "Value (m)");
-    }
-    for (int j = 1; j <= model_.AxisCount - 1; ++j) {
-        spans.SetCell(0, j, between(j));
-        spans.SetCell(1, j, FormatNumber(model_.SpanLength[j]));
-    }
-    for (int k = 1; k <= model_.StoreyCount; ++k) {
-        heights.SetCell(0, k, between(k));
-        heights.SetCell(1, k, FormatNumber(model_.StoreyHeight[k]));
-    }
-    frmGrid_->sgL().tableChanged();
-    frmGrid_->sgH().tableChanged();
+    StringGrid& spans = frmGrid_->sgL();
+    StringGrid& heights = frmGrid_->sgH();
+    FillSpanTables(model_, spans.table(), heights.table());
+    spans.tableChanged();
+    heights.tableChanged();
     if (frmGrid_->ShowModal() != ModalDialog::mrOk)
         return;
-
-    // Each value is stored as soon as it is parsed, so a bad cell leaves the ones before it set.
-    for (int j = 1; j <= model_.AxisCount - 1; ++j)
-        model_.SpanLength[j] = StoreDouble(ParseNumber(spans.Cell(1, j)));
-    for (int k = 1; k <= model_.StoreyCount; ++k)
-        model_.StoreyHeight[k] = StoreDouble(ParseNumber(heights.Cell(1, k)));
+    ReadSpanTables(spans.table(), heights.table(), model_);
     RedrawPreview();
 }
 
 void TfrmMain::btnWClick() {
-    TextTable& loads = frmW_->sgW().table();
-    QComboBox& storeys = frmW_->cbW();
-    loads.SetColCount(model_.AxisCount);
-    loads.SetRowCount(model_.StoreyCount + 1);
-    storeys.clear();
-    storeys.addItem("All");
-    for (int k = 1; k <= model_.StoreyCount; ++k) {
-        loads.SetCell(0, k, FormatInteger(k));
-        storeys.addItem(QString::fromStdString("Row = " + FormatInteger(k)));
-    }
-    storeys.setCurrentIndex(0);
-    for (int j = 1; j <= model_.AxisCount - 1; ++j)
-        loads.SetCell(j, 0, between(j));
-    for (int j = 1; j <= model_.AxisCount - 1; ++j)
-        for (int k = 1; k <= model_.StoreyCount; ++k)
-            loads.SetCell(j, k, FormatNumber(model_.BeamLoad[j][k]));
-    frmW_->sgW().tableChanged();
+    StringGrid& loads = frmW_->sgW();
+    FillLoadTable(model_, loads.table());
+    loads.tableChanged();
+    frmW_->cbW().clear();
+    for (const std::string& target : LoadTargets(model_))
+        frmW_->cbW().addItem(QString::fromStdString(target));
+    frmW_->cbW().setCurrentIndex(0);
     if (frmW_->ShowModal() != ModalDialog::mrOk)
         return;
-
-    for (int j = 1; j <= model_.AxisCount - 1; ++j)
-        for (int k = 1; k <= model_.StoreyCount; ++k)
-            model_.BeamLoad[j][k] = StoreDouble(ParseNumber(loads.Cell(j, k)));
+    ReadLoadTable(loads.table(), model_);
 }
 
 void TfrmMain::btnAnalysClick() {
@@ -141,58 +104,11 @@ void TfrmMain::btnAnalysClick() {
 }
 
 void TfrmMain::pbPreviewPaint() {
-    PaintBox* box = ui->pbPreview;
-    try {
-        DrawPreview(model_, box->canvas(), box->width(), box->height());
-        lastReportedFailure_.reset();
-    } catch (const std::exception& e) {
-        // No exception may leave a paint event: a handler's drawing hands it back to the
-        // handler, a plain repaint reports it later.
-        if (drawingForHandler_)
-            handlerDrawingError_ = std::current_exception();
-        else
-            reportPaintFailure(e.what());
-    }
+    ui->pbPreview->PaintFrame();
 }
 
 void TfrmMain::RedrawPreview() {
-    PaintBox* box = ui->pbPreview;
-    if (!box->isVisible()) {
-        NullCanvas canvas(box->font().pointSize());
-        DrawPreview(model_, canvas, box->width(), box->height());
-        return;
-    }
-    drawingForHandler_ = true;
-    box->repaint();
-    drawingForHandler_ = false;
-    if (handlerDrawingError_) {
-        const std::exception_ptr error = std::exchange(handlerDrawingError_, nullptr);
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            lastReportedFailure_ = failureOf(e.what());
-            throw;
-        }
-    }
-}
-
-// Closing the error box uncovers the preview and repaints it; while the same drawing fails the
-// same way, reporting it again would chain error boxes without end.
-void TfrmMain::reportPaintFailure(const std::string& message) {
-    DrawingFailure failure = failureOf(message);
-    if (lastReportedFailure_ == failure)
-        return;
-    lastReportedFailure_ = std::move(failure);
-    ShowErrorBoxLater(message);
-}
-
-TfrmMain::DrawingFailure TfrmMain::failureOf(const std::string& message) const {
-    DrawingFailure failure{{double(model_.AxisCount), double(model_.StoreyCount)}, message};
-    for (int j = 1; j < model_.AxisCount; ++j)
-        failure.inputs.push_back(model_.SpanLength[j]);
-    for (int k = 1; k <= model_.StoreyCount; ++k)
-        failure.inputs.push_back(model_.StoreyHeight[k]);
-    return failure;
+    ui->pbPreview->Redraw();
 }
 
 } // namespace kestrum

@@ -15,10 +15,6 @@
 
 #include <QScopedPointer>
 #include <QWidget>
-#include <exception>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace kestrum {
 
@@ -51,25 +47,12 @@ private:
 
     // Redraws the preview at once; a failure of the drawing is this caller's failure.
     void RedrawPreview();
-    void reportPaintFailure(const std::string& message);
-
-    // What a failed drawing depended on, so that an unchanged failure is reported only once.
-    struct DrawingFailure {
-        std::vector<double> inputs;
-        std::string message;
-        bool operator==(const DrawingFailure&) const = default;
-    };
-    DrawingFailure failureOf(const std::string& message) const;
 
     QScopedPointer<Ui::TfrmMain> ui;
     kestrum::FrameModel& model_;
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
     TfrmAnalys* frmAnalys_ = nullptr;
-
-    bool drawingForHandler_ = false;
-    std::exception_ptr handlerDrawingError_;
-    std::optional<DrawingFailure> lastReportedFailure_;
 };
 
 } // namespace kestrum

@@ -1,7 +1,7 @@
 #include "model/DecimalMark.h"
 #include "model/FrameModel.h"
 #include "ui/Windows.h"
-#include "widgets/ModalDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ int main(int, char* argv[]) {
 
     kestrum::FrameModel model;
     kestrum::Windows windows(model);
-    kestrum::CenterOnDesktop(&windows.frmMain);
+    kestrum::PlaceForFirstShowing(&windows.frmMain);
     windows.frmMain.show();
     return app.exec();
 }

@@ -63,9 +63,13 @@ void PainterCanvas::SetFontColor(Color color) {
 }
 
 int PainterCanvas::FontSize() const {
-    const int size = state_.font.pointSize();
+    return PointSizeOf(state_.font);
+}
+
+int PointSizeOf(const QFont& font) {
+    const int size = font.pointSize();
     // A font asked for in pixels has no point size of its own; the matched font has one.
-    return size >= 0 ? size : QFontInfo(state_.font).pointSize();
+    return size >= 0 ? size : QFontInfo(font).pointSize();
 }
 
 void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {

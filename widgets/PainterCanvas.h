@@ -43,4 +43,7 @@ private:
     CanvasState& state_;
 };
 
+// The font's size in points, as a canvas reports it.
+int PointSizeOf(const QFont& font);
+
 } // namespace kestrum

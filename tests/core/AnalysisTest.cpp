@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace kestrum;
 
@@ -36,53 +37,49 @@ std::uint64_t bits(double d) {
 
 } // namespace
 
-TEST(Analysis, DefaultFrameGivesTheWorkedExample) {
-    FrameModel m = uniformFrame(4, 5, 4.0, 1000.0);
+struct UniformCase {
+    const char* name;
+    int axes;
+    int storeys;
+    double span;
+    double load;
+    double momentPos; // of every beam
+    double momentNeg;
+    double shear;
+};
+
+class UniformFrame : public testing::TestWithParam<UniformCase> {};
+
+// Every beam gives the same results; storey k's columns carry k storeys of them: an outer line
+// one shear and the support moment, with the sign of its side, an inner line two shears and a
+// moment of exactly +0.
+TEST_P(UniformFrame, AccumulatesTheSameBeamsDownTheStoreys) {
+    const UniformCase& c = GetParam();
+    FrameModel m = uniformFrame(c.axes, c.storeys, c.span, c.load);
     analyse(m);
-    for (int k = 1; k <= 5; ++k) {
-        for (int j = 1; j <= 3; ++j) {
-            EXPECT_EQ(m.BeamMomentPos[j][k], 1280.0);
-            EXPECT_EQ(m.BeamMomentNeg[j][k], 720.0);
-            EXPECT_EQ(m.BeamShear[j][k], 2000.0);
+    for (int k = 1; k <= c.storeys; ++k) {
+        for (int j = 1; j < c.axes; ++j) {
+            EXPECT_EQ(m.BeamMomentPos[j][k], c.momentPos);
+            EXPECT_EQ(m.BeamMomentNeg[j][k], c.momentNeg);
+            EXPECT_EQ(m.BeamShear[j][k], c.shear);
         }
-        const double outerP = 2000.0 * k, innerP = 4000.0 * k, outerM = 720.0 * k;
-        const double expectedP[] = {outerP, innerP, innerP, outerP};
-        const double expectedM[] = {outerM, 0.0, 0.0, -outerM};
-        for (int i = 1; i <= 4; ++i) {
-            EXPECT_EQ(m.ColumnAxial[i][k], expectedP[i - 1]) << "line " << i << " storey " << k;
-            EXPECT_EQ(bits(m.ColumnMoment[i][k]), bits(expectedM[i - 1]))
-                << "line " << i << " storey " << k; // interior zeros are +0.0
+        for (int i = 1; i <= c.axes; ++i) {
+            const bool outer = i == 1 || i == c.axes;
+            const double axial = (outer ? 1 : 2) * k * c.shear;
+            const double moment = !outer ? 0.0 : (i == 1 ? 1 : -1) * k * c.momentNeg;
+            EXPECT_EQ(m.ColumnAxial[i][k], axial) << "line " << i << " storey " << k;
+            EXPECT_EQ(bits(m.ColumnMoment[i][k]), bits(moment)) << "line " << i << " storey " << k;
         }
     }
 }
 
-TEST(Analysis, TwoColumnLinesAccumulateDownTheStoreys) {
-    FrameModel m = uniformFrame(2, 3, 6.0, 1000.0);
-    analyse(m);
-    for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(m.BeamMomentPos[1][k], 2880.0);
-        EXPECT_EQ(m.BeamMomentNeg[1][k], 1620.0);
-        EXPECT_EQ(m.BeamShear[1][k], 3000.0);
-        EXPECT_EQ(m.ColumnMoment[1][k], 1620.0 * k);
-        EXPECT_EQ(m.ColumnMoment[2][k], -1620.0 * k);
-        EXPECT_EQ(m.ColumnAxial[1][k], 3000.0 * k);
-        EXPECT_EQ(m.ColumnAxial[2][k], 3000.0 * k);
-    }
-}
-
-TEST(Analysis, NegativeLoadsMirrorEveryResult) {
-    FrameModel m = uniformFrame(4, 5, 4.0, -1000.0);
-    analyse(m);
-    EXPECT_EQ(m.BeamMomentPos[2][3], -1280.0);
-    EXPECT_EQ(m.BeamMomentNeg[2][3], -720.0);
-    EXPECT_EQ(m.BeamShear[2][3], -2000.0);
-    const double moments[] = {-3600.0, 0.0, 0.0, 3600.0};
-    const double axials[] = {-10000.0, -20000.0, -20000.0, -10000.0};
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(bits(m.ColumnMoment[i][5]), bits(moments[i - 1])) << "line " << i;
-        EXPECT_EQ(m.ColumnAxial[i][5], axials[i - 1]) << "line " << i;
-    }
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Analysis, UniformFrame, testing::Values(
+    UniformCase{"StartUpFrame",  4, 5, 4.0,  1000.0,  1280.0,  720.0,  2000.0},
+    UniformCase{"TwoLinesOnly",  2, 3, 6.0,  1000.0,  2880.0,  1620.0, 3000.0},
+    UniformCase{"NegativeLoads", 4, 5, 4.0, -1000.0, -1280.0, -720.0, -2000.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Analysis, ZeroSpanWithNegativeLoadGivesNegativeZerosOnlyOnBeams) {
     FrameModel m = uniformFrame(2, 2, 0.0, -1000.0);

@@ -1,6 +1,7 @@
 #include "preview/DrawPreview.h"
 
 #include "model/Errors.h"
+#include "support/TestFrames.h"
 
 #include <charconv>
 #include <gtest/gtest.h>
@@ -67,16 +68,7 @@ public:
 };
 
 FrameModel frame(std::initializer_list<double> spans, std::initializer_list<double> storeys) {
-    FrameModel m;
-    m.AxisCount = static_cast<int>(spans.size()) + 1;
-    m.StoreyCount = static_cast<int>(storeys.size());
-    int j = 1;
-    for (double s : spans)
-        m.SpanLength[j++] = s;
-    int k = 1;
-    for (double s : storeys)
-        m.StoreyHeight[k++] = s;
-    return m;
+    return FrameOf(spans, storeys);
 }
 
 std::vector<std::string> draw(const FrameModel& m, int w = 542, int h = 424) {

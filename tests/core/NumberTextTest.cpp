@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace kestrum {
 namespace {
@@ -259,25 +261,22 @@ TEST(NumberText, MarkChangedBetweenFormatAndParse) {
 }
 
 #ifdef KESTRUM_X87_REFERENCE
-// The value rounded to 15 significant digits by the 16th of its 18 leading digits, taken from
-// the standard library's exact scientific text of the x87 value rather than from FormatNumber's
-// own arithmetic, and read back by the standard library.
-Extended RoundedTo15Digits(Extended v) {
-    const long double magnitude = std::fabs(ToLongDouble(v));
+// The value correctly rounded to 15 significant digits by the standard library from the x87
+// value, read back; none where the program's own rounding (the 16th of the 18 leading digits
+// decides) may round the other way, which is where digits 16 to 18 read "500": the literal cases
+// above cover those.
+std::optional<Extended> CorrectlyRoundedTo15Digits(Extended v) {
+    const long double x = ToLongDouble(v);
     char text[48];
+    std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 17);
+    const int first = std::signbit(x) ? 1 : 0; // d.ddddddddddddddddde+x after any sign
+    if (std::string_view(text + first + 16, 3) == "500")
+        return std::nullopt;
     const char* end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
-    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
-    for (int i = 2; i < 19; ++i)
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    const std::uint64_t rounded = digits / 1000 + (digits / 100 % 10 >= 5 ? 1 : 0);
-    std::string scientific = std::to_string(rounded) + 'e';
-    int exponent = 0;
-    std::from_chars(text + 21, end, exponent);
-    scientific += std::to_string((text[20] == '-' ? -exponent : exponent) - 14);
+        std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
     long double value = 0;
-    std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
-    return FromLongDouble(v.Bits().Negative() ? -value : value);
+    std::from_chars(text, end, value);
+    return FromLongDouble(value);
 }
 
 void ExpectRoundTrip(Extended v, std::size_t longest) {
@@ -285,7 +284,9 @@ void ExpectRoundTrip(Extended v, std::size_t longest) {
         const std::string text = FormatNumber(v, mark);
         Extended back = 0;
         EXPECT_NO_THROW(back = ParseNumber(text, mark)) << text;
-        EXPECT_TRUE(Same(back, RoundedTo15Digits(v))) << BitsText(v) << " gave " << text;
+        if (const std::optional<Extended> expected = CorrectlyRoundedTo15Digits(v)) {
+            EXPECT_TRUE(Same(back, *expected)) << BitsText(v) << " gave " << text;
+        }
         EXPECT_LE(text.size(), longest) << text;
         EXPECT_EQ(FormatNumber(back, mark), text) << "15 digits are not kept: " << text;
     }

@@ -2,6 +2,7 @@
 
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
+#include "support/TestFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,8 @@ using namespace kestrum;
 namespace {
 
 std::string resultsText(int axes, int storeys) {
-    FrameModel m;
-    ApplyDefaults(m, axes, storeys, "4", "3");
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
     TextTable table;
-    FillResultsTable(m, table);
+    FillResultsTable(Analysed(StartUpFrame(axes, storeys)), table);
     return BuildResultsText(table);
 }
 

@@ -3,6 +3,7 @@
 #include "model/Analysis.h"
 #include "model/NumberText.h"
 #include "results/ResultsFile.h"
+#include "support/TestFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ using namespace kestrum;
 namespace {
 
 FrameModel analysedFrame(int axes, int storeys) {
-    FrameModel m;
-    ApplyDefaults(m, axes, storeys, "4", "3");
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
-    return m;
+    return Analysed(StartUpFrame(axes, storeys));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/StringGrid.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -40,6 +41,20 @@ inline void typeInCell(StringGrid* grid, int col, int row, const QString& text) 
         QTest::keyClick(editor, Qt::Key_Delete);
     else
         QTest::keyClicks(editor, text);
+}
+
+// Closes an editor otherwise than with OK: "Cancel" clicks Cancel, "close box" closes the window,
+// and any other text names the control on which Esc is pressed.
+inline void closeWithoutOk(QDialog* dialog, const QString& how) {
+    if (how == "Cancel") {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    } else if (how == "close box") {
+        dialog->close();
+    } else {
+        auto* focus = dialog->findChild<QWidget*>(how);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+    }
 }
 
 inline QString cellText(StringGrid* grid, int col, int row) {
@@ -99,11 +114,8 @@ protected:
     template <class Dialog>
     void openDialog(const char* button, Dialog* dialog,
                     const std::function<void(Dialog*)>& action) {
-        bool acted = false;
         int paintsAtClosing = 0;
-        WhenModal<Dialog>([&](Dialog* open) {
-            QVERIFY(QTest::qWaitForWindowActive(open));
-            acted = true;
+        const WhenModal<Dialog> opened([&](Dialog* open) {
             paintsAtClosing = paintsSoFar;
             action(open);
             if (open->isVisible()) { // a failed check left it open
@@ -113,8 +125,16 @@ protected:
         });
         child<QPushButton>(button)->click();
         paints = paintsSoFar - paintsAtClosing;
-        QVERIFY(acted);
+        QVERIFY(opened.acted());
         QVERIFY(!dialog->isVisible());
+    }
+
+    // Presses "Start Analys..." and runs action on the results window, which must close it.
+    void openResultsAnd(const std::function<void(TfrmAnalys*)>& action) {
+        const WhenModal<TfrmAnalys> results(action);
+        child<QPushButton>("btnAnalys")->click();
+        QVERIFY(results.acted());
+        QVERIFY(!windows->frmAnalys.isVisible());
     }
 
     kestrum::FrameModel model;

@@ -168,11 +168,11 @@ void LoadEditorTest::okStoresTypedTexts() {
 }
 
 void LoadEditorTest::closingOtherwiseChangesNothing_data() {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("how"); // as closeWithoutOk takes it
     QTest::newRow("Cancel") << "Cancel";
-    QTest::newRow("Esc in edW") << "Esc in edW";
-    QTest::newRow("Esc on GO") << "Esc on GO";
-    QTest::newRow("close box") << "close";
+    QTest::newRow("Esc in edW") << "edW";
+    QTest::newRow("Esc on GO") << "btnGo";
+    QTest::newRow("close box") << "close box";
 }
 
 // Cells typed and filled by GO, then abandoned: the next opening shows the model again, while
@@ -184,16 +184,7 @@ void LoadEditorTest::closingOtherwiseChangesNothing() {
         typeInCell(sgW, 1, 1, "9");
         go("250", 2);
         QCOMPARE(cellText(sgW, 3, 2), QString("250"));
-        if (how == "Cancel") {
-            QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-        } else if (how == "Esc in edW") {
-            edW->setFocus();
-            QTest::keyClick(edW, Qt::Key_Escape);
-        } else if (how == "Esc on GO") {
-            QTest::keyClick(dialog->findChild<QPushButton*>("btnGo"), Qt::Key_Escape);
-        } else {
-            dialog->close();
-        }
+        closeWithoutOk(dialog, how);
     });
     QCOMPARE(frmW->result(), 2);
     QCOMPARE(paints, 0);

@@ -1,48 +1,10 @@
 #include "gui/GuiTestSupport.h"
 #include "results/UAnalys.h"
-#include "widgets/SaveFileDialog.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace kestrum;
-
-namespace {
-
-// A bound socket file: it exists, but cannot be opened for writing, by root neither.
-class SocketFile {
-public:
-    explicit SocketFile(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = path.toLocal8Bit();
-        std::copy(name.begin(), name.end(), address.sun_path);
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~SocketFile() { ::close(fd_); }
-    bool bound() const { return bound_; }
-
-private:
-    int fd_;
-    bool bound_ = false;
-};
-
-// Types a name into the save dialog, as a user would.
-void typeFileName(SaveFileDialog* dialog, const QString& name) {
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class MainWindowTest : public QObject, private MainWindowFixture {
     Q_OBJECT
@@ -63,17 +25,10 @@ private slots:
     void zeroSpansAreReportedOnce();
     void aRepaintsFailureIsReportedLaterAndOnce();
     void enterPressesTheFocusedButton();
-    void analysisShowsTheResultsModally();
-    void saveWritesTheExactFile();
-    void cancelledSaveWritesNothing();
-    void failedSaveKeepsTheWindowOpen();
-    void saveProposesTheLastConfirmedName();
     void overflowingAnalysisShowsNoResults_data();
     void overflowingAnalysisShowsNoResults();
 
 private:
-    void openResultsAnd(std::function<void(TfrmAnalys*)> action);
-
     TfrmAnalys* analys = nullptr;
 };
 
@@ -250,122 +205,11 @@ void MainWindowTest::aRepaintsFailureIsReportedLaterAndOnce() {
 }
 
 void MainWindowTest::enterPressesTheFocusedButton() {
-    bool opened = false;
-    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
-        opened = true;
-        window->close();
-    });
+    const WhenModal<TfrmAnalys> results([](TfrmAnalys* window) { window->close(); });
     auto* start = child<QPushButton>("btnAnalys");
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Return);
-    QVERIFY(opened);
-}
-
-void MainWindowTest::openResultsAnd(std::function<void(TfrmAnalys*)> action) {
-    bool acted = false;
-    WhenModal<TfrmAnalys>([&](TfrmAnalys* window) {
-        action(window);
-        acted = true;
-    });
-    child<QPushButton>("btnAnalys")->click();
-    QVERIFY(acted);
-    QVERIFY(!analys->isVisible());
-}
-
-void MainWindowTest::analysisShowsTheResultsModally() {
-    openResultsAnd([](TfrmAnalys* window) {
-        QCOMPARE(window->windowTitle(), QString("Analysis Output Result (UNITS = Kg-m)"));
-        auto* grid = window->findChild<StringGrid*>("sgOut");
-        QCOMPARE(grid->table().ColCount(), 8);
-        QCOMPARE(grid->table().RowCount(), 26);
-        QCOMPARE(grid->table().Cell(7, 25), std::string("M=-3600"));
-        QTest::keyClick(window, Qt::Key_Escape); // no cancel button to answer it
-        QVERIFY(window->isVisible());
-        window->findChild<QAction*>("Close1")->trigger();
-    });
-    QCOMPARE(model.ColumnAxial[2][5], 20000.0);
-}
-
-void MainWindowTest::saveWritesTheExactFile() {
-    QTemporaryDir dir;
-    openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
-            QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
-            QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
-            typeFileName(dialog, dir.filePath("result"));
-            dialog->accept();
-        });
-        window->findChild<QAction*>("Save1")->trigger();
-        window->findChild<QAction*>("Close1")->trigger();
-    });
-    const QByteArray saved = readAll(dir.filePath("result.TXT"));
-    QCOMPARE(saved.size(), 2548);
-    QVERIFY(saved.startsWith(QByteArray(12, ' ') + QByteArray(11, ' ') + "1"));
-    QVERIFY(saved.endsWith("M=-3600\r\n"));
-}
-
-void MainWindowTest::cancelledSaveWritesNothing() {
-    QTemporaryDir dir;
-    openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
-            typeFileName(dialog, dir.filePath("result.txt"));
-            dialog->reject();
-        });
-        window->findChild<QAction*>("Save1")->trigger();
-        window->findChild<QAction*>("Close1")->trigger();
-    });
-    QVERIFY(QDir(dir.path()).isEmpty());
-}
-
-void MainWindowTest::failedSaveKeepsTheWindowOpen() {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("busy.txt");
-    const SocketFile socket(target);
-    QVERIFY(socket.bound());
-    CaughtErrorBoxes boxes;
-    bool stillOpen = false;
-    openResultsAnd([&](TfrmAnalys* window) {
-        WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
-            typeFileName(dialog, target);
-            WhenModal<QMessageBox>([&](QMessageBox* question) { // replace the existing file?
-                question->button(QMessageBox::Yes)->click();
-            });
-            dialog->accept();
-        });
-        window->findChild<QAction*>("Save1")->trigger();
-        stillOpen = window->isVisible();
-        window->findChild<QAction*>("Close1")->trigger();
-    });
-    QVERIFY(stillOpen);
-    QCOMPARE(boxes.texts,
-             QStringList{"Cannot create file \"" + target + "\". No such device or address."});
-}
-
-void MainWindowTest::saveProposesTheLastConfirmedName() {
-    QTemporaryDir dir;
-    QStringList proposed;
-    const auto saveAs = [&](TfrmAnalys* window, const QString& typed, bool confirm) {
-        WhenModal<SaveFileDialog>([&, typed, confirm](SaveFileDialog* dialog) {
-            proposed << dialog->directory().filePath(
-                dialog->findChild<QLineEdit*>("fileNameEdit")->text());
-            typeFileName(dialog, typed);
-            confirm ? dialog->accept() : dialog->reject();
-        });
-        window->findChild<QAction*>("Save1")->trigger();
-    };
-    openResultsAnd([&](TfrmAnalys* window) {
-        saveAs(window, dir.filePath("typed-then-cancelled.txt"), false);
-        saveAs(window, dir.filePath("kept.Txt"), true); // a name with its own extension keeps it
-        saveAs(window, dir.filePath("other"), false);
-        saveAs(window, dir.filePath("other"), false);
-        window->findChild<QAction*>("Close1")->trigger();
-    });
-    QCOMPARE(proposed.size(), 4);
-    QCOMPARE(proposed[0], QDir::current().filePath("Kestrum-Output"));
-    QCOMPARE(proposed[1], QDir::current().filePath("Kestrum-Output"));
-    QCOMPARE(proposed[2], dir.filePath("kept.Txt"));
-    QCOMPARE(proposed[3], dir.filePath("kept.Txt"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.Txt"});
+    QVERIFY(results.acted());
 }
 
 void MainWindowTest::overflowingAnalysisShowsNoResults_data() {

@@ -2,6 +2,7 @@
 
 #include "model/FrameModel.h"
 #include "preview/DrawPreview.h"
+#include "support/TestFrames.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,14 +22,7 @@ bool yellowish(QRgb c) {
 
 // The start-up frame, set directly so that it does not depend on number parsing.
 FrameModel startupFrame() {
-    FrameModel m;
-    m.AxisCount = 4;
-    m.StoreyCount = 5;
-    for (int j = 1; j <= 3; ++j)
-        m.SpanLength[j] = 4.0;
-    for (int k = 1; k <= 5; ++k)
-        m.StoreyHeight[k] = 3.0;
-    return m;
+    return FrameOf({4, 4, 4}, {3, 3, 3, 3, 3});
 }
 
 // A 542 x 424 paint box with the main window's font, drawing model the way the main window does.

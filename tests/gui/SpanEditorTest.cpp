@@ -150,10 +150,10 @@ void SpanEditorTest::okStoresTypedTexts() {
 }
 
 void SpanEditorTest::closingOtherwiseChangesNothing_data() {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("how"); // as closeWithoutOk takes it
     QTest::newRow("Cancel") << "Cancel";
-    QTest::newRow("Esc on OK") << "Esc";
-    QTest::newRow("close box") << "close";
+    QTest::newRow("Esc on OK") << "Button2";
+    QTest::newRow("close box") << "close box";
 }
 
 void SpanEditorTest::closingOtherwiseChangesNothing() {
@@ -162,16 +162,7 @@ void SpanEditorTest::closingOtherwiseChangesNothing() {
     edit([&](TfrmGrid* dialog) {
         typeInCell(sgL, 1, 1, "9");
         typeInCell(sgH, 1, 5, "8");
-        auto* ok = dialog->findChild<QPushButton*>("Button2");
-        auto* cancel = dialog->findChild<QPushButton*>("Button1");
-        if (how == "Cancel") {
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        } else if (how == "Esc") {
-            ok->setFocus();
-            QTest::keyClick(ok, Qt::Key_Escape);
-        } else {
-            dialog->close();
-        }
+        closeWithoutOk(dialog, how);
     });
     QCOMPARE(frmGrid->result(), 2);
     QCOMPARE(paints, 0);

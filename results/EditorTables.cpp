@@ -1,0 +1,70 @@
+#include "results/EditorTables.h"
+
+#include "model/Extended.h"
+#include "model/NumberText.h"
+
+namespace kestrum {
+
+namespace {
+
+std::string Between(int from) {
+    return FormatInteger(from) + " to " + FormatInteger(from + 1);
+}
+
+double ParseStored(const std::string& text) {
+    return StoreDouble(ParseNumber(text));
+}
+
+} // namespace
+
+void FillSpanTables(const FrameModel& model, TextTable& spans, TextTable& heights) {
+    spans.SetRowCount(model.AxisCount);
+    heights.SetRowCount(model.StoreyCount + 1);
+    for (TextTable* table : {&spans, &heights}) {
+        table->SetColCount(2);
+        table->SetCell(0, 0, "between");
+        table->SetCell(1, 0, "Value (m)");
+    }
+    for (int j = 1; j <= model.AxisCount - 1; ++j) {
+        spans.SetCell(0, j, Between(j));
+        spans.SetCell(1, j, FormatNumber(model.SpanLength[j]));
+    }
+    for (int k = 1; k <= model.StoreyCount; ++k) {
+        heights.SetCell(0, k, Between(k));
+        heights.SetCell(1, k, FormatNumber(model.StoreyHeight[k]));
+    }
+}
+
+void ReadSpanTables(const TextTable& spans, const TextTable& heights, FrameModel& model) {
+    for (int j = 1; j <= model.AxisCount - 1; ++j)
+        model.SpanLength[j] = ParseStored(spans.Cell(1, j));
+    for (int k = 1; k <= model.StoreyCount; ++k)
+        model.StoreyHeight[k] = ParseStored(heights.Cell(1, k));
+}
+
+void FillLoadTable(const FrameModel& model, TextTable& loads) {
+    loads.SetColCount(model.AxisCount);
+    loads.SetRowCount(model.StoreyCount + 1);
+    for (int k = 1; k <= model.StoreyCount; ++k)
+        loads.SetCell(0, k, FormatInteger(k));
+    for (int j = 1; j <= model.AxisCount - 1; ++j)
+        loads.SetCell(j, 0, Between(j));
+    for (int j = 1; j <= model.AxisCount - 1; ++j)
+        for (int k = 1; k <= model.StoreyCount; ++k)
+            loads.SetCell(j, k, FormatNumber(model.BeamLoad[j][k]));
+}
+
+std::vector<std::string> LoadTargets(const FrameModel& model) {
+    std::vector<std::string> targets{"All"};
+    for (int k = 1; k <= model.StoreyCount; ++k)
+        targets.push_back("Row = " + FormatInteger(k));
+    return targets;
+}
+
+void ReadLoadTable(const TextTable& loads, FrameModel& model) {
+    for (int j = 1; j <= model.AxisCount - 1; ++j)
+        for (int k = 1; k <= model.StoreyCount; ++k)
+            model.BeamLoad[j][k] = ParseStored(loads.Cell(j, k));
+}
+
+} // namespace kestrum

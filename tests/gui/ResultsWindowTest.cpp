@@ -1,0 +1,137 @@
+// Drives the results window through the main window's "Start Analys...": what it shows, how it
+// closes, and what "&Save..." writes.
+
+#include "gui/GuiTestSupport.h"
+#include "results/UAnalys.h"
+#include "support/ReadFile.h"
+#include "support/SocketFile.h"
+#include "widgets/SaveFileDialog.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+using namespace kestrum;
+
+namespace {
+
+// Types a name into the save dialog, as a user would.
+void typeFileName(SaveFileDialog* dialog, const QString& name) {
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+}
+
+} // namespace
+
+class ResultsWindowTest : public QObject, private MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { showWindows(); }
+    void cleanup() { closeWindows(); }
+
+    void analysisShowsTheResultsModally();
+    void saveWritesTheExactFile();
+    void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheWindowOpen();
+    void saveProposesTheLastConfirmedName();
+};
+
+void ResultsWindowTest::analysisShowsTheResultsModally() {
+    openResultsAnd([](TfrmAnalys* window) {
+        QCOMPARE(window->windowTitle(), QString("Analysis Output Result (UNITS = Kg-m)"));
+        auto* grid = window->findChild<StringGrid*>("sgOut");
+        QCOMPARE(grid->table().ColCount(), 8);
+        QCOMPARE(grid->table().RowCount(), 26);
+        QCOMPARE(grid->table().Cell(7, 25), std::string("M=-3600"));
+        QTest::keyClick(window, Qt::Key_Escape); // no cancel button to answer it
+        QVERIFY(window->isVisible());
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QCOMPARE(model.ColumnAxial[2][5], 20000.0);
+}
+
+void ResultsWindowTest::saveWritesTheExactFile() {
+    QTemporaryDir dir;
+    openResultsAnd([&](TfrmAnalys* window) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
+            QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
+            typeFileName(dialog, dir.filePath("result"));
+            dialog->accept();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    const std::string saved = ReadFile(dir.filePath("result.TXT").toStdString());
+    QCOMPARE(saved.size(), 2548u);
+    QVERIFY(saved.starts_with(std::string(12, ' ') + std::string(11, ' ') + "1"));
+    QVERIFY(saved.ends_with("M=-3600\r\n"));
+}
+
+void ResultsWindowTest::cancelledSaveWritesNothing() {
+    QTemporaryDir dir;
+    openResultsAnd([&](TfrmAnalys* window) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
+            typeFileName(dialog, dir.filePath("result.txt"));
+            dialog->reject();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void ResultsWindowTest::failedSaveKeepsTheWindowOpen() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("busy.txt");
+    const SocketFile socket(target.toStdString());
+    QVERIFY(socket.bound());
+    CaughtErrorBoxes boxes;
+    bool stillOpen = false;
+    openResultsAnd([&](TfrmAnalys* window) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
+            typeFileName(dialog, target);
+            const WhenModal<QMessageBox> replace(
+                [&](QMessageBox* question) { // replace the existing file?
+                    question->button(QMessageBox::Yes)->click();
+                });
+            dialog->accept();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+        stillOpen = window->isVisible();
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(boxes.texts,
+             QStringList{"Cannot create file \"" + target + "\". No such device or address."});
+}
+
+void ResultsWindowTest::saveProposesTheLastConfirmedName() {
+    QTemporaryDir dir;
+    QStringList proposed;
+    const auto saveAs = [&](TfrmAnalys* window, const QString& typed, bool confirm) {
+        const WhenModal<SaveFileDialog> save([&, typed, confirm](SaveFileDialog* dialog) {
+            proposed << dialog->directory().filePath(
+                dialog->findChild<QLineEdit*>("fileNameEdit")->text());
+            typeFileName(dialog, typed);
+            confirm ? dialog->accept() : dialog->reject();
+        });
+        window->findChild<QAction*>("Save1")->trigger();
+    };
+    openResultsAnd([&](TfrmAnalys* window) {
+        saveAs(window, dir.filePath("typed-then-cancelled.txt"), false);
+        saveAs(window, dir.filePath("kept.Txt"), true); // a name with its own extension keeps it
+        saveAs(window, dir.filePath("other"), false);
+        saveAs(window, dir.filePath("other"), false);
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QCOMPARE(proposed.size(), 4);
+    QCOMPARE(proposed[0], QDir::current().filePath("Kestrum-Output"));
+    QCOMPARE(proposed[1], QDir::current().filePath("Kestrum-Output"));
+    QCOMPARE(proposed[2], dir.filePath("kept.Txt"));
+    QCOMPARE(proposed[3], dir.filePath("kept.Txt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.Txt"});
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "ResultsWindowTest.moc"

@@ -1,0 +1,125 @@
+// The program's windows on a screen too small for them: a 1280 x 1024 screen scaled by two, so
+// 640 x 512 in the windows' own pixels, with a frame around every window. The main window is too
+// wide for it and the results window too high; the editors fit.
+
+#include "gui/GuiTestSupport.h"
+#include "results/UAnalys.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QAction>
+#include <QScreen>
+#include <QTemporaryFile>
+
+using namespace kestrum;
+
+namespace {
+
+// What a window showed of its place, taken while it was open.
+struct Placed {
+    QSize designed;
+    QSize size;
+    QSize minimum;
+    QRect frame;
+    QRect available;
+};
+
+Placed placed(QWidget* window, QSize designed) {
+    return {designed, window->size(), window->minimumSize(), window->frameGeometry(),
+            window->screen()->availableGeometry()};
+}
+
+// Shrunk only as far as the frame needs to fit the screen, never below its minimum, and on it.
+void checkFitted(const Placed& window) {
+    const QSize frameExtra = window.frame.size() - window.size;
+    QVERIFY(!frameExtra.isEmpty()); // the test means to cover a frame
+    const QSize expected =
+        window.designed.boundedTo(window.available.size() - frameExtra).expandedTo(window.minimum);
+    QCOMPARE(window.size, expected);
+    QVERIFY(window.available.contains(window.frame));
+}
+
+} // namespace
+
+class ScreenFitTest : public QObject, private MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theScreenIsSmall();
+    void mainWindowIsShrunkToTheScreen();
+    void resultsWindowIsShrunkToTheScreen();
+    void editorsThatFitKeepTheirSize();
+};
+
+void ScreenFitTest::init() {
+    model = FrameModel();
+    windows.emplace(model);
+    main = &windows->frmMain;
+}
+
+void ScreenFitTest::cleanup() {
+    closeWindows();
+}
+
+void ScreenFitTest::theScreenIsSmall() {
+    QCOMPARE(main->screen()->geometry().size(), QSize(640, 512));
+    QVERIFY(main->width() > 640 - 4);
+    QVERIFY(windows->frmAnalys.height() > 512);
+}
+
+void ScreenFitTest::mainWindowIsShrunkToTheScreen() {
+    const QSize designed = main->size();
+    PlaceForFirstShowing(main); // as the program's start does
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    checkFitted(placed(main, designed));
+    QCOMPARE(child<QWidget>("pbPreview")->width(), main->width() - 169); // anchors still hold
+}
+
+void ScreenFitTest::resultsWindowIsShrunkToTheScreen() {
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    const QSize designed = windows->frmAnalys.size();
+    Placed seen;
+    const WhenModal<TfrmAnalys> results([&](TfrmAnalys* window) {
+        seen = placed(window, designed);
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QVERIFY(results.acted());
+    checkFitted(seen);
+}
+
+void ScreenFitTest::editorsThatFitKeepTheirSize() {
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    for (const char* button : {"btnW", "btnGrid"}) {
+        const WhenModal<ModalDialog> editor([&](ModalDialog* dialog) {
+            const Placed seen = placed(dialog, dialog->size());
+            QCOMPARE(seen.size, button == QByteArray("btnW") ? QSize(503, 375) : QSize(299, 411));
+            QVERIFY(seen.available.contains(seen.frame));
+            dialog->reject();
+        });
+        child<QPushButton>(button)->click();
+        QVERIFY(editor.acted());
+    }
+}
+
+int main(int argc, char* argv[]) {
+    QTemporaryFile config;
+    if (!config.open())
+        return 1;
+    config.write(R"({"windowFrameMargins": true,
+                     "screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    ScreenFitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ScreenFitTest.moc"
