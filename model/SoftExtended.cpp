@@ -253,16 +253,4 @@ SoftExtended SoftExtended::RoundedToInteger() const {
     return FromBits(FromInteger(v.Negative(), rounded));
 }
 
-std::int64_t SoftExtended::TruncatedToInt64() const {
-    const ExtendedBits v = bits_;
-    if (v.IsZero())
-        return 0;
-    const int exponent = v.Exponent();
-    const std::uint64_t magnitude = exponent >= 0    ? v.significand << exponent
-                                    : exponent > -64 ? v.significand >> -exponent
-                                                     : 0;
-    return v.Negative() ? static_cast<std::int64_t>(0 - magnitude)
-                        : static_cast<std::int64_t>(magnitude);
-}
-
 } // namespace kestrum

@@ -35,7 +35,7 @@ public:
     // The nearest integer, ties to even.
     SoftExtended RoundedToInteger() const;
     // The integer part of a value within the int64 range.
-    std::int64_t TruncatedToInt64() const;
+    std::int64_t TruncatedToInt64() const { return bits_.TruncatedToInt64(); }
 
     constexpr SoftExtended operator-() const {
         SoftExtended v = *this;
