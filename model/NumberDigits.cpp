@@ -77,7 +77,7 @@ std::optional<SignificantDigits> QuickDigits(Extended magnitude) {
     // exact product's nearest integer. That one can move the rounding at the 15th digit only
     // where the digits past it are 499 or 500.
     const Extended scaled = magnitude * PowersOfTen[static_cast<std::size_t>(power)];
-    const auto n = static_cast<std::uint64_t>(scaled.RoundedToInteger().TruncatedToInt64());
+    const auto n = static_cast<std::uint64_t>(scaled.RoundedToInt64());
     if (n < TenTo17)
         return std::nullopt;
     if (n < TenTo18) {

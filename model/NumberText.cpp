@@ -108,9 +108,7 @@ char* WriteNumber(char (&text)[MaxNumberText], Extended v, char mark) {
         return std::to_chars(out, text + sizeof text, m << e).ptr;
     }
 
-    const ExtendedBits magnitude{u.significand, static_cast<std::uint16_t>(u.BiasedExponent())};
-    return LayOut(text, text + sizeof text, u.Negative(), FindDigits(Extended::FromBits(magnitude)),
-                  mark);
+    return LayOut(text, text + sizeof text, u.Negative(), FindDigits(v.Abs()), mark);
 }
 
 } // namespace

@@ -36,6 +36,13 @@ public:
     SoftExtended RoundedToInteger() const;
     // The integer part of a value within the int64 range.
     std::int64_t TruncatedToInt64() const { return bits_.TruncatedToInt64(); }
+    // The nearest integer within the int64 range, ties to even.
+    std::int64_t RoundedToInt64() const { return RoundedToInteger().TruncatedToInt64(); }
+    constexpr SoftExtended Abs() const {
+        SoftExtended v = *this;
+        v.bits_.signAndExponent &= 0x7fff;
+        return v;
+    }
 
     constexpr SoftExtended operator-() const {
         SoftExtended v = *this;

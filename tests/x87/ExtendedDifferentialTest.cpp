@@ -292,8 +292,9 @@ TEST(ExtendedDifferential, RoundToIntegerAndTruncate) {
         if (!Same(rounded, hard))
             return Text(a) + " rounded to " + Text(rounded);
         if (hard >= -0x1p63L && hard < 0x1p63L &&
-            rounded.TruncatedToInt64() != static_cast<std::int64_t>(hard))
-            return Text(a) + " truncated";
+            (rounded.TruncatedToInt64() != static_cast<std::int64_t>(hard) ||
+             a.RoundedToInt64() != static_cast<std::int64_t>(hard)))
+            return Text(a) + " as an int64";
         return std::string();
     });
 }
