@@ -8,7 +8,9 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -76,6 +78,24 @@ void AnalysisToFileText(benchmark::State& state) {
     }
 }
 BENCHMARK(AnalysisToFileText);
+
+// The baseline: copying a text of the same size into a buffer of its own.
+void CopyOfTheFileText(benchmark::State& state) {
+    kestrum::FrameModel m = largestFrame();
+    kestrum::ComputeBeamResults(m);
+    kestrum::ComputeColumnResults(m);
+    kestrum::TextTable table;
+    kestrum::FillResultsTable(m, table);
+    const std::string text = kestrum::BuildResultsText(table);
+    std::string copy(text.size(), ' ');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(CopyOfTheFileText);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "model/NumberText.h"
 
 #include <benchmark/benchmark.h>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
@@ -55,13 +56,45 @@ void Format(benchmark::State& state, Kind kind) {
     PerValue(state, values.size());
 }
 
-void Parse(benchmark::State& state, Kind kind) {
+// The baseline: the standard library's general format with 15 digits, into a string.
+void ToChars(benchmark::State& state, Kind kind) {
+    const std::vector<double> values = Sample(kind);
+    for (auto _ : state) {
+        for (const double v : values) {
+            char text[32];
+            const auto end =
+                std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+            benchmark::DoNotOptimize(std::string(text, end.ptr));
+        }
+    }
+    PerValue(state, values.size());
+}
+
+std::vector<std::string> Texts(Kind kind) {
     std::vector<std::string> texts;
     for (const double v : Sample(kind))
         texts.push_back(FormatNumber(v, '.'));
+    return texts;
+}
+
+void Parse(benchmark::State& state, Kind kind) {
+    const std::vector<std::string> texts = Texts(kind);
     for (auto _ : state)
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(ParseNumber(text, '.'));
+    PerValue(state, texts.size());
+}
+
+// The baseline: the standard library reading the same texts as a long double.
+void FromChars(benchmark::State& state, Kind kind) {
+    const std::vector<std::string> texts = Texts(kind);
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            long double value;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            benchmark::DoNotOptimize(value);
+        }
+    }
     PerValue(state, texts.size());
 }
 
@@ -72,4 +105,16 @@ BENCHMARK_CAPTURE(Format, fractions, Kind::Fractions);
 BENCHMARK_CAPTURE(Format, tiny, Kind::Tiny);
 BENCHMARK_CAPTURE(Format, huge, Kind::Huge);
 BENCHMARK_CAPTURE(Format, mixed, Kind::Mixed);
+BENCHMARK_CAPTURE(ToChars, integers, Kind::Integers);
+BENCHMARK_CAPTURE(ToChars, fractions, Kind::Fractions);
+BENCHMARK_CAPTURE(ToChars, mixed, Kind::Mixed);
+BENCHMARK_CAPTURE(Parse, integers, Kind::Integers);
+BENCHMARK_CAPTURE(Parse, fractions, Kind::Fractions);
+BENCHMARK_CAPTURE(Parse, tiny, Kind::Tiny);
+BENCHMARK_CAPTURE(Parse, huge, Kind::Huge);
 BENCHMARK_CAPTURE(Parse, mixed, Kind::Mixed);
+BENCHMARK_CAPTURE(FromChars, integers, Kind::Integers);
+BENCHMARK_CAPTURE(FromChars, fractions, Kind::Fractions);
+BENCHMARK_CAPTURE(FromChars, tiny, Kind::Tiny);
+BENCHMARK_CAPTURE(FromChars, huge, Kind::Huge);
+BENCHMARK_CAPTURE(FromChars, mixed, Kind::Mixed);

@@ -27,11 +27,6 @@ public:
         return 32 * static_cast<int>(limbs_.size()) - std::countl_zero(limbs_.back());
     }
 
-    bool Bit(int i) const {
-        const auto limb = static_cast<std::size_t>(i / 32);
-        return i >= 0 && limb < limbs_.size() && (limbs_[limb] >> (i % 32) & 1) != 0;
-    }
-
     // Whether any bit below bit i is set.
     bool AnyBelow(int i) const {
         const auto whole = std::min(static_cast<std::size_t>(std::max(i, 0) / 32), limbs_.size());
@@ -42,12 +37,15 @@ public:
                (limbs_[whole] & ((std::uint32_t(1) << (i % 32)) - 1)) != 0;
     }
 
-    // Bits from, from + 1, … from + 63 as one word (bits beyond the number are zero).
+    // Bits from, from + 1, … from + 63 as one word (bits beyond the number are zero), from >= 0.
     std::uint64_t Word(int from) const {
-        std::uint64_t word = 0;
-        for (int i = 63; i >= 0; --i)
-            word = word << 1 | (Bit(from + i) ? 1 : 0);
-        return word;
+        const auto limb = [this](std::size_t k) -> std::uint64_t {
+            return k < limbs_.size() ? limbs_[k] : 0;
+        };
+        const auto k = static_cast<std::size_t>(from / 32);
+        const int shift = from % 32;
+        const std::uint64_t low = limb(k) | limb(k + 1) << 32;
+        return shift == 0 ? low : low >> shift | limb(k + 2) << (64 - shift);
     }
 
     void MultiplyAdd(std::uint32_t factor, std::uint32_t addend = 0) {
@@ -89,9 +87,13 @@ public:
         }
     }
 
-    void ShiftRightOne() {
+    // Shifts right by fewer than 32 bits.
+    void ShiftRight(int bits) {
+        if (bits == 0)
+            return;
         for (std::size_t k = 0; k < limbs_.size(); ++k)
-            limbs_[k] = limbs_[k] >> 1 | (k + 1 < limbs_.size() ? limbs_[k + 1] << 31 : 0);
+            limbs_[k] =
+                limbs_[k] >> bits | (k + 1 < limbs_.size() ? limbs_[k + 1] << (32 - bits) : 0);
         Trim();
     }
 
@@ -104,44 +106,67 @@ public:
         return 0;
     }
 
-    // this -= n, for n <= this.
-    void Subtract(const BigUnsigned& n) {
-        std::int64_t borrow = 0;
-        for (std::size_t k = 0; k < limbs_.size(); ++k) {
-            std::int64_t d =
-                std::int64_t(limbs_[k]) - borrow - (k < n.limbs_.size() ? n.limbs_[k] : 0);
-            borrow = d < 0 ? 1 : 0;
-            limbs_[k] = static_cast<std::uint32_t>(d + (borrow << 32));
-        }
-        Trim();
-    }
-
-    // this / divisor, leaving the remainder in this; for quotients of a few dozen bits, one bit
-    // at a time.
+    // this / divisor, leaving the remainder in this: long division in base 2^32, each quotient
+    // limb estimated from the top limbs and corrected (Knuth's algorithm D).
     BigUnsigned DivideKeepingRemainder(const BigUnsigned& divisor) {
         BigUnsigned quotient;
-        const int bits = BitLength() - divisor.BitLength();
-        if (bits < 0)
+        if (Compare(*this, divisor) < 0)
             return quotient;
-        BigUnsigned shifted = divisor;
-        shifted.ShiftLeft(bits);
-        for (int bit = bits; bit >= 0; --bit, shifted.ShiftRightOne()) {
-            if (Compare(*this, shifted) >= 0) {
-                Subtract(shifted);
-                quotient.SetBit(bit);
+        // Normalised so that the divisor's top limb has its top bit set: the estimates are then
+        // at most two too large.
+        const int shift = std::countl_zero(divisor.limbs_.back());
+        BigUnsigned v = divisor;
+        v.ShiftLeft(shift);
+        ShiftLeft(shift);
+        limbs_.push_back(0);
+        const std::size_t n = v.limbs_.size();
+        const std::size_t m = limbs_.size() - n;
+        quotient.limbs_.assign(m, 0);
+        constexpr std::uint64_t base = std::uint64_t(1) << 32;
+        const std::uint64_t top = v.limbs_[n - 1];
+        const std::uint64_t next = n >= 2 ? v.limbs_[n - 2] : 0;
+        std::uint32_t* u = limbs_.data();
+        for (std::size_t j = m; j-- > 0;) {
+            const std::uint64_t numerator = std::uint64_t(u[j + n]) << 32 | u[j + n - 1];
+            std::uint64_t estimate = numerator / top;
+            std::uint64_t rest = numerator % top;
+            const std::uint64_t below = n >= 2 ? u[j + n - 2] : 0;
+            while (estimate >= base || estimate * next > (rest << 32 | below)) {
+                --estimate;
+                rest += top;
+                if (rest >= base)
+                    break;
             }
+            // u[j .. j+n] -= estimate × v
+            std::int64_t borrow = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t product = estimate * v.limbs_[i];
+                const std::int64_t t = std::int64_t(u[i + j]) - borrow -
+                                       static_cast<std::int64_t>(product & 0xffffffff);
+                u[i + j] = static_cast<std::uint32_t>(t);
+                borrow = static_cast<std::int64_t>(product >> 32) - (t >> 32);
+            }
+            const std::int64_t t = std::int64_t(u[j + n]) - borrow;
+            u[j + n] = static_cast<std::uint32_t>(t);
+            if (t < 0) { // one too many: add the divisor back
+                --estimate;
+                std::uint64_t carry = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    carry += std::uint64_t(u[i + j]) + v.limbs_[i];
+                    u[i + j] = static_cast<std::uint32_t>(carry);
+                    carry >>= 32;
+                }
+                u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
+            }
+            quotient.limbs_[j] = static_cast<std::uint32_t>(estimate);
         }
+        Trim();
+        ShiftRight(shift);
+        quotient.Trim();
         return quotient;
     }
 
 private:
-    void SetBit(int i) {
-        const auto limb = static_cast<std::size_t>(i / 32);
-        if (limbs_.size() <= limb)
-            limbs_.resize(limb + 1, 0);
-        limbs_[limb] |= std::uint32_t(1) << (i % 32);
-    }
-
     void Trim() {
         while (!limbs_.empty() && limbs_.back() == 0)
             limbs_.pop_back();

@@ -22,6 +22,15 @@ struct ExtendedBits {
         return (BiasedExponent() == 0 ? 1 : BiasedExponent()) - ExponentBias - 63;
     }
 
+    // The integer part of a finite value within the int64 range.
+    constexpr std::int64_t TruncatedToInt64() const {
+        const int exponent = Exponent();
+        const std::uint64_t magnitude = exponent >= 0    ? significand << exponent
+                                        : exponent > -64 ? significand >> -exponent
+                                                         : 0;
+        return static_cast<std::int64_t>(Negative() ? 0 - magnitude : magnitude);
+    }
+
     static constexpr int ExponentBias = 16383;
     static constexpr int MaxBiasedExponent = 0x7fff;
     // The exponent of the last significand bit of a subnormal.

@@ -37,8 +37,12 @@ public:
     }
 
     double ToDouble() const { return static_cast<double>(value_); }
-    HardExtended RoundedToInteger() const { return Of(std::nearbyint(value_)); }
-    std::int64_t TruncatedToInt64() const { return static_cast<std::int64_t>(value_); }
+    HardExtended RoundedToInteger() const { return Of(std::rint(value_)); }
+    // The nearest integer within the int64 range, ties to even.
+    std::int64_t RoundedToInt64() const { return std::llrint(value_); }
+    HardExtended Abs() const { return Of(std::fabs(value_)); }
+    // From the bits: cheaper than the x87's own conversion, which switches its rounding mode.
+    std::int64_t TruncatedToInt64() const { return Bits().TruncatedToInt64(); }
 
     constexpr HardExtended operator-() const { return Of(-value_); }
     friend HardExtended operator+(HardExtended a, HardExtended b) {

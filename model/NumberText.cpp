@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "model/ExactDecimal.h"
+#include "model/NumberDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -15,26 +16,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::uint64_t TenTo14 = 100'000'000'000'000;
 constexpr std::uint64_t TenTo15 = 1'000'000'000'000'000;
-
-int BitLength(std::uint64_t n) {
-    return 64 - std::countl_zero(n);
-}
-
-// The leading digits of a positive double from its exact 18-digit scientific text.
-LeadingDigits PrintedLeadingDigits(double magnitude) {
-    char text[40];
-    const char* end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
-    // d.ddddddddddddddddde±x
-    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
-    for (int i = 2; i < 19; ++i)
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    int power = 0;
-    std::from_chars(text + 21, end, power);
-    return {digits, (text[20] == '-' ? -power : power) + 1};
-}
 
 // "00" to "99".
 constexpr auto DigitPairs = [] {
@@ -69,6 +51,41 @@ namespace {
 
 constexpr std::size_t MaxNumberText = 32;
 
+// Lays out a negative sign, if any, and the digits in the form their exponent calls for.
+char* LayOut(char* out, char* end, bool negative, SignificantDigits digits, char mark) {
+    if (negative)
+        *out++ = '-';
+    char d[15];
+    WriteFifteenDigits(d, digits.digits);
+    int count = 15;
+    while (d[count - 1] == '0')
+        --count;
+    const int exponent = digits.exponent;
+
+    if (exponent > 15 || exponent < -3) {
+        *out++ = d[0];
+        if (count > 1) {
+            *out++ = mark;
+            out = std::copy(d + 1, d + count, out);
+        }
+        *out++ = 'E';
+        return std::to_chars(out, end, exponent - 1).ptr;
+    }
+    if (exponent <= 0) {
+        *out++ = '0';
+        *out++ = mark;
+        out = std::fill_n(out, -exponent, '0');
+        return std::copy(d, d + count, out);
+    }
+    if (count <= exponent) {
+        out = std::copy(d, d + count, out);
+        return std::fill_n(out, exponent - count, '0');
+    }
+    out = std::copy(d, d + exponent, out);
+    *out++ = mark;
+    return std::copy(d + exponent, d + count, out);
+}
+
 // Writes the text of v into text and returns its end.
 char* WriteNumber(char (&text)[MaxNumberText], Extended v, char mark) {
     const ExtendedBits u = v.Bits();
@@ -80,57 +97,18 @@ char* WriteNumber(char (&text)[MaxNumberText], Extended v, char mark) {
     if (u.IsZero())
         return literal("0");
 
-    char* out = text;
-    if (u.Negative())
-        *out++ = '-';
-
+    // Whole numbers below 10^15 are their own text.
     const int trailingZeros = std::countr_zero(u.significand);
     const std::uint64_t m = u.significand >> trailingZeros;
     const int e = u.Exponent() + trailingZeros;
-    // Whole numbers below 10^15 are their own text.
-    if (e >= 0 && BitLength(m) + e <= 50 && (m << e) < TenTo15)
+    if (e >= 0 && 64 - std::countl_zero(m) + e <= 50 && (m << e) < TenTo15) {
+        char* out = text;
+        if (u.Negative())
+            *out++ = '-';
         return std::to_chars(out, text + sizeof text, m << e).ptr;
-
-    // 53 significant bits within the double exponent range, subnormals included.
-    const bool isDouble = BitLength(m) <= 53 && e >= -1074 && BitLength(m) + e <= 1024;
-    const LeadingDigits lead =
-        isDouble ? PrintedLeadingDigits(std::fabs(v.ToDouble())) : ExactLeadingDigits(m, e);
-
-    // Fifteen significant digits, rounded by the 16th digit alone.
-    std::uint64_t digits = lead.digits / 1000;
-    int exponent = lead.exponent;
-    if (lead.digits / 100 % 10 >= 5 && ++digits == TenTo15) {
-        digits = TenTo14;
-        ++exponent;
     }
-    char d[15];
-    WriteFifteenDigits(d, digits);
-    int count = 15;
-    while (d[count - 1] == '0')
-        --count;
 
-    if (exponent > 15 || exponent < -3) {
-        *out++ = d[0];
-        if (count > 1) {
-            *out++ = mark;
-            out = std::copy(d + 1, d + count, out);
-        }
-        *out++ = 'E';
-        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
-    } else if (exponent <= 0) {
-        *out++ = '0';
-        *out++ = mark;
-        out = std::fill_n(out, -exponent, '0');
-        out = std::copy(d, d + count, out);
-    } else if (count <= exponent) {
-        out = std::copy(d, d + count, out);
-        out = std::fill_n(out, exponent - count, '0');
-    } else {
-        out = std::copy(d, d + exponent, out);
-        *out++ = mark;
-        out = std::copy(d + exponent, d + count, out);
-    }
-    return out;
+    return LayOut(text, text + sizeof text, u.Negative(), FindDigits(v.Abs()), mark);
 }
 
 } // namespace
@@ -156,6 +134,8 @@ public:
         if (count_ == 0 && digit == '0')
             return;
         if (count_ < KeptDigits) {
+            if (count_ < QuickDigitCount)
+                leading_ = leading_ * 10 + static_cast<std::uint64_t>(digit - '0');
             digits_[count_++] = digit;
             return;
         }
@@ -168,6 +148,9 @@ public:
     std::optional<Extended> Value(long long scale) const {
         if (count_ == 0)
             return Extended(0);
+        if (count_ <= QuickDigitCount && scale >= -MaxExactPowerOfTen &&
+            scale <= MaxExactPowerOfTen)
+            return QuickDecimalValue(leading_, static_cast<int>(scale));
         char digits[KeptDigits + 1];
         std::copy(digits_, digits_ + count_, digits);
         int count = count_;
@@ -188,7 +171,10 @@ public:
 
 private:
     static constexpr int KeptDigits = 100;
+    // Any 19 digits fit 64 bits, and so the extended format's significand exactly.
+    static constexpr int QuickDigitCount = 19;
 
+    std::uint64_t leading_ = 0;
     char digits_[KeptDigits];
     int count_ = 0;
     long long dropped_ = 0;

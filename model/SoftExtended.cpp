@@ -139,7 +139,7 @@ SoftExtended operator-(SoftExtended a, SoftExtended b) {
     return AddOrSubtract(a, b, true);
 }
 
-SoftExtended operator*(SoftExtended x, SoftExtended y) {
+SoftExtended SoftExtended::MultiplyInGeneral(SoftExtended x, SoftExtended y) {
     const ExtendedBits a = x.Bits(), b = y.Bits();
     const bool negative = a.Negative() != b.Negative();
     if (a.IsNaN() || b.IsNaN())
@@ -204,7 +204,7 @@ bool operator<=(SoftExtended a, SoftExtended b) {
     return a < b || a == b;
 }
 
-double SoftExtended::ToDouble() const {
+double SoftExtended::ToDoubleInGeneral() const {
     const ExtendedBits v = bits_;
     const std::uint64_t sign = std::uint64_t(v.Negative()) << 63;
     const std::uint64_t infinity = std::uint64_t(0x7ff) << 52;
@@ -251,18 +251,6 @@ SoftExtended SoftExtended::RoundedToInteger() const {
     if (rounded == 0)
         return Zero(v.Negative());
     return FromBits(FromInteger(v.Negative(), rounded));
-}
-
-std::int64_t SoftExtended::TruncatedToInt64() const {
-    const ExtendedBits v = bits_;
-    if (v.IsZero())
-        return 0;
-    const int exponent = v.Exponent();
-    const std::uint64_t magnitude = exponent >= 0    ? v.significand << exponent
-                                    : exponent > -64 ? v.significand >> -exponent
-                                                     : 0;
-    return v.Negative() ? static_cast<std::int64_t>(0 - magnitude)
-                        : static_cast<std::int64_t>(magnitude);
 }
 
 } // namespace kestrum

@@ -6,6 +6,7 @@
 // a NaN, a division by zero or an overflow an infinity, as the x87 does with exceptions masked.
 
 #include "model/ExtendedBits.h"
+#include "model/Wide.h"
 
 #include <bit>
 #include <concepts>
@@ -31,11 +32,32 @@ public:
     constexpr ExtendedBits Bits() const { return bits_; }
 
     // Rounded to nearest, ties to even; beyond the double range an infinity.
-    double ToDouble() const;
+    double ToDouble() const {
+        // Inline for normal doubles, the usual case; the rest out of line.
+        const int exponent = bits_.BiasedExponent() - ExtendedBits::ExponentBias;
+        if (exponent < -1022 || exponent > 1023)
+            return ToDoubleInGeneral();
+        std::uint64_t kept = bits_.significand >> 11;
+        const std::uint64_t rest = bits_.significand & 0x7ff;
+        kept += rest > 0x400 || (rest == 0x400 && (kept & 1) != 0);
+        const int biased = exponent + 1023 + static_cast<int>(kept >> 53);
+        if (biased >= 0x7ff)
+            return ToDoubleInGeneral();
+        return std::bit_cast<double>(std::uint64_t(bits_.Negative()) << 63 |
+                                     std::uint64_t(biased) << 52 |
+                                     (kept & ((std::uint64_t(1) << 52) - 1)));
+    }
     // The nearest integer, ties to even.
     SoftExtended RoundedToInteger() const;
     // The integer part of a value within the int64 range.
-    std::int64_t TruncatedToInt64() const;
+    std::int64_t TruncatedToInt64() const { return bits_.TruncatedToInt64(); }
+    // The nearest integer within the int64 range, ties to even.
+    std::int64_t RoundedToInt64() const { return RoundedToInteger().TruncatedToInt64(); }
+    constexpr SoftExtended Abs() const {
+        SoftExtended v = *this;
+        v.bits_.signAndExponent &= 0x7fff;
+        return v;
+    }
 
     constexpr SoftExtended operator-() const {
         SoftExtended v = *this;
@@ -44,7 +66,30 @@ public:
     }
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
+        // Inline for normal operands with a normal product, the usual case.
+        const int ea = a.bits_.BiasedExponent(), eb = b.bits_.BiasedExponent();
+        const int biased = ea + eb - ExtendedBits::ExponentBias;
+        if (ea == 0 || eb == 0 || ea == 0x7fff || eb == 0x7fff || biased < 2 || biased > 0x7ffc)
+            return MultiplyInGeneral(a, b);
+        const Wide product = Multiply(a.bits_.significand, b.bits_.significand);
+        // 2^126 <= product < 2^128: the top 64 bits, after a shift of one when bit 127 is clear.
+        const int carry = static_cast<int>(High(product) >> 63);
+        const Wide aligned = carry != 0 ? product : product << 1;
+        std::uint64_t significand = High(aligned);
+        const std::uint64_t rest = Low(aligned);
+        constexpr std::uint64_t half = std::uint64_t(1) << 63;
+        const bool up = rest > half || (rest == half && (significand & 1) != 0);
+        int exponent = biased + carry;
+        if (up && ++significand == 0) {
+            significand = half;
+            ++exponent;
+        }
+        return FromBits(
+            {significand,
+             static_cast<std::uint16_t>(
+                 ((a.bits_.signAndExponent ^ b.bits_.signAndExponent) & 0x8000) | exponent)});
+    }
     friend SoftExtended operator/(SoftExtended a, SoftExtended b);
     // Ordered comparisons are false and == is false when either side is a NaN; -0 == +0.
     friend bool operator==(SoftExtended a, SoftExtended b);
@@ -54,6 +99,9 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
 
 private:
+    double ToDoubleInGeneral() const;
+    static SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b);
+
     static constexpr ExtendedBits FromInteger(bool negative, std::uint64_t magnitude) {
         if (magnitude == 0)
             return {};

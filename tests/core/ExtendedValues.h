@@ -4,6 +4,7 @@
 // and a comparison that tells values apart down to the sign of zero.
 
 #include "model/Extended.h"
+#include "model/SoftExtended.h"
 
 #include <bit>
 #include <cfloat>
@@ -50,7 +51,8 @@ inline testing::AssertionResult Same(Extended actual, Extended expected) {
 // reference for ours.
 #define KESTRUM_X87_REFERENCE 1
 
-inline long double ToLongDouble(Extended v) {
+// Value is Extended, or either implementation of it.
+template <class Value = Extended> long double ToLongDouble(Value v) {
     const ExtendedBits bits = v.Bits();
     long double x = 0;
     std::memcpy(&x, &bits.significand, 8);
@@ -58,11 +60,11 @@ inline long double ToLongDouble(Extended v) {
     return x;
 }
 
-inline Extended FromLongDouble(long double x) {
+template <class Value = Extended> Value FromLongDouble(long double x) {
     ExtendedBits bits;
     std::memcpy(&bits.significand, &x, 8);
     std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return Extended::FromBits(bits);
+    return Value::FromBits(bits);
 }
 #endif
 

@@ -237,6 +237,8 @@ TEST(ParseNumber, ValuesBeyondTheDoubleRangeFailWhenStored) {
     EXPECT_TRUE(Same(StoreDouble(ParseNumber("4.94065645841247E-324")), FromDoubleBits(1)));
 }
 
+// The conversions raise no error flag of their own (an inexact result, which passes silently, may
+// set its flag) and clear none of the caller's.
 TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::feraiseexcept(FE_DIVBYZERO);
@@ -247,7 +249,7 @@ TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
     FormatNumber(0.1);
     FormatNumber(1e-300);
     FormatNumber(SmallestSubnormalExtended);
-    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(flags, FE_DIVBYZERO);
 }

@@ -3,6 +3,7 @@
 // code (ties, carries that renormalise, subnormals, the overflow threshold, cancellation, the
 // extremes). KESTRUM_DIFFERENTIAL_SCALE=n runs n times as many.
 
+#include "core/ExtendedValues.h"
 #include "model/SoftExtended.h"
 
 #include <array>
@@ -22,18 +23,11 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64, "the reference is the x87");
 
 long double Hard(SoftExtended v) {
-    const ExtendedBits bits = v.Bits();
-    long double x = 0;
-    std::memcpy(&x, &bits.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&x) + 8, &bits.signAndExponent, 2);
-    return x;
+    return ToLongDouble(v);
 }
 
 SoftExtended Soft(long double x) {
-    ExtendedBits bits;
-    std::memcpy(&bits.significand, &x, 8);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return SoftExtended::FromBits(bits);
+    return FromLongDouble<SoftExtended>(x);
 }
 
 // A value the x87 accepts: the integer bit set exactly when the exponent is not zero.
@@ -298,8 +292,9 @@ TEST(ExtendedDifferential, RoundToIntegerAndTruncate) {
         if (!Same(rounded, hard))
             return Text(a) + " rounded to " + Text(rounded);
         if (hard >= -0x1p63L && hard < 0x1p63L &&
-            rounded.TruncatedToInt64() != static_cast<std::int64_t>(hard))
-            return Text(a) + " truncated";
+            (rounded.TruncatedToInt64() != static_cast<std::int64_t>(hard) ||
+             a.RoundedToInt64() != static_cast<std::int64_t>(hard)))
+            return Text(a) + " as an int64";
         return std::string();
     });
 }
