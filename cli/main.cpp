@@ -1,11 +1,12 @@
 // kestrum-cli: analyses one frame, read from a frame file or the program's start-up frame, and
-// writes its results as text, CSV or JSON. Exit status 0 on success, 1 on bad input, 2 on bad
-// usage.
+// writes its results as text, CSV or JSON, and on request a force diagram as SVG. Exit status 0
+// on success, 1 on bad input, 2 on bad usage.
 
 #include "cli/Analyse.h"
 #include "cli/FrameFile.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
+#include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 
 #include <CLI/CLI.hpp>
@@ -70,6 +71,18 @@ int main(int argc, char** argv) {
         app.add_option("-o,--output", output,
                        "Write the results to this file instead of standard output")
             ->check(named);
+    std::string diagram, svgPath;
+    const std::map<std::string, DiagramQuantity> quantities = {{"moment", DiagramQuantity::Moment},
+                                                               {"shear", DiagramQuantity::Shear},
+                                                               {"axial", DiagramQuantity::Axial}};
+    CLI::Option* drawing =
+        app.add_option("--diagram", diagram,
+                       "Draw the frame with this diagram: moment, shear or axial")
+            ->check(CLI::IsMember(quantities));
+    CLI::Option* toSvg =
+        app.add_option("--svg", svgPath, "The SVG file the diagram is written to")->check(named);
+    drawing->needs(toSvg);
+    toSvg->needs(drawing);
     app.set_version_flag("--version", KESTRUM_VERSION);
     try {
         app.parse(argc, argv);
@@ -78,16 +91,22 @@ int main(int argc, char** argv) {
     }
 
     const std::string source = input == "-" ? "standard input" : input;
-    std::string results;
+    std::string results, svg;
     try {
         FrameModel model = input.empty() ? StartupFrame() : ReadFrameFile(readInput(input));
         AnalyseFrame(model);
         results = BuildResults(model, formats.at(format));
+        if (*drawing) {
+            const DiagramQuantity quantity = quantities.at(diagram);
+            svg = DiagramSvg(model, ApproximateDiagrams(model, quantity), quantity);
+        }
     } catch (const std::exception& e) {
         return failure(source.empty() ? e.what() : source + ": " + e.what());
     }
 
     try {
+        if (*drawing)
+            WriteTextFileSafely(svgPath, svg);
         if (*toFile)
             WriteTextFileSafely(output, results);
         else if (!std::cout.write(results.data(), static_cast<std::streamsize>(results.size()))

@@ -3,7 +3,7 @@
 # (U*.h, U*.cpp) that live beside their results are the only Qt code allowed in those folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folders=(model files results preview cli)
+folders=(model files results preview diagrams cli)
 found=$(git ls-files "${folders[@]/%//*.h}" "${folders[@]/%//*.cpp}" \
     | grep -v '/U[A-Z][A-Za-z]*\.\(h\|cpp\)$' \
     | xargs grep -nE '^\s*#\s*include\s*[<"](Q[A-Za-z]*|qt[A-Za-z]*/|ui_)' || true)
