@@ -17,19 +17,6 @@ constexpr Color ApproximateTint = 0xF6D5D5;
 constexpr Color ElasticTint = 0xD3E2F5;
 constexpr int Margin = 8;
 
-void checkGeometry(const FrameModel& m) {
-    for (int j = 1; j < m.AxisCount; ++j)
-        if (!(m.SpanLength[j] > 0))
-            throw KestrumError("Diagrams: span " + FormatInteger(j) + " is " +
-                               FormatNumber(m.SpanLength[j]) +
-                               " m; every span must be longer than 0.");
-    for (int k = 1; k <= m.StoreyCount; ++k)
-        if (!(m.StoreyHeight[k] > 0))
-            throw KestrumError("Diagrams: storey " + FormatInteger(k) + " is " +
-                               FormatNumber(m.StoreyHeight[k]) +
-                               " m high; every storey must be higher than 0.");
-}
-
 // Where positive ordinates go from a member, in the frame's axes (X right, Y up).
 Point normalOf(DiagramQuantity quantity, bool isBeam) {
     switch (quantity) {
@@ -58,17 +45,19 @@ std::vector<std::string> legendLines(DiagramQuantity quantity) {
     return {};
 }
 
-std::string sourceKey(DiagramSource source, DiagramQuantity quantity) {
+// The key of an analysis's colour, and what its diagrams leave out or are not.
+std::vector<std::string> sourceKey(DiagramSource source, DiagramQuantity quantity) {
     if (source == DiagramSource::Elastic)
-        return "elastic (direct stiffness)";
+        return {"elastic (direct stiffness)"};
     switch (quantity) {
     case DiagramQuantity::Moment:
-        return "approximate (0.1-span beams); \u03A3M at a column: the beams' unbalanced support "
-               "moments summed from the top storey, not a bending moment";
+        return {"approximate (0.1-span beams)",
+                "\u03A3M beside a column: the beams' unbalanced support moments summed from the "
+                "top storey, not a bending moment"};
     case DiagramQuantity::Shear:
-        return "approximate (half the load at each beam end); no column shear";
+        return {"approximate (half the load at each beam end); no column shear"};
     case DiagramQuantity::Axial:
-        return "approximate (beam end shears summed from the top); no beam axial force";
+        return {"approximate (beam end shears summed from the top); no beam axial force"};
     }
     return {};
 }
@@ -109,9 +98,12 @@ public:
     DiagramScale Draw(const std::vector<MemberDiagram>& diagrams) {
         const bool approximate = present(diagrams, DiagramSource::Approximate);
         const bool elastic = present(diagrams, DiagramSource::Elastic);
-        std::vector<std::string> legend = legendLines(quantity_);
-        const int legendTop =
-            height_ - Margin - int(legend.size() + approximate + elastic) * (textHeight_ + 2);
+        const std::vector<std::string> legend = legendLines(quantity_);
+        std::size_t lines = legend.size();
+        for (auto [source, shown] : {std::pair{DiagramSource::Approximate, approximate},
+                                     std::pair{DiagramSource::Elastic, elastic}})
+            lines += shown ? sourceKey(source, quantity_).size() : 0;
+        const int legendTop = height_ - Margin - int(lines) * (textHeight_ + 2);
         layOut(diagrams, legendTop);
 
         canvas_.SetBrushColor(Background);
@@ -243,8 +235,10 @@ private:
             canvas_.SetBrushColor(color);
             canvas_.Rectangle(Margin, y + 2, Margin + textHeight_ - 4, y + textHeight_ - 2);
             placer_.Reserve({Margin, y, textHeight_, textHeight_});
-            text(Margin + textHeight_, y, sourceKey(source, quantity_), color);
-            y += textHeight_ + 2;
+            for (const std::string& s : sourceKey(source, quantity_)) {
+                text(Margin + textHeight_, y, s, color);
+                y += textHeight_ + 2;
+            }
         };
         if (approximate)
             key(DiagramSource::Approximate, ApproximateColor);
@@ -299,6 +293,19 @@ private:
 
 } // namespace
 
+void CheckDiagramFrame(const FrameModel& m) {
+    for (int j = 1; j < m.AxisCount; ++j)
+        if (!(m.SpanLength[j] > 0))
+            throw KestrumError("Diagrams: span " + FormatInteger(j) + " is " +
+                               FormatNumber(m.SpanLength[j]) +
+                               " m; every span must be longer than 0.");
+    for (int k = 1; k <= m.StoreyCount; ++k)
+        if (!(m.StoreyHeight[k] > 0))
+            throw KestrumError("Diagrams: storey " + FormatInteger(k) + " is " +
+                               FormatNumber(m.StoreyHeight[k]) +
+                               " m high; every storey must be higher than 0.");
+}
+
 std::string DiagramValueText(double value) {
     const double magnitude = std::abs(value);
     const int decimals = magnitude >= 1000 || magnitude == 0
@@ -311,7 +318,7 @@ std::string DiagramValueText(double value) {
 
 DiagramScale DrawDiagram(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                          DiagramQuantity quantity, Canvas& canvas, int width, int height) {
-    checkGeometry(model);
+    CheckDiagramFrame(model);
     return Drawing(model, quantity, canvas, width, height).Draw(diagrams);
 }
 

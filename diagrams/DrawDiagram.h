@@ -25,10 +25,14 @@ struct DiagramScale {
 
 // Draws the frame to scale on a white width x height area with the diagrams of one quantity,
 // each in its analysis's colour on the side its sign gives (the legend states the convention),
-// values beside them where they do not overlap each other. Throws KestrumError naming the first
-// span or storey height that is not above zero, before drawing anything.
+// values beside them where they do not overlap each other. Checks the frame first, as
+// CheckDiagramFrame, before drawing anything.
 DiagramScale DrawDiagram(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                          DiagramQuantity quantity, Canvas& canvas, int width, int height);
+
+// Throws KestrumError naming the first span or storey height that is not above zero, where a
+// frame cannot be drawn to scale.
+void CheckDiagramFrame(const FrameModel& model);
 
 // A diagram value as written beside the curve: at most four significant digits, none after the
 // decimal mark from 1000 up.

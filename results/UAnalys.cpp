@@ -1,5 +1,6 @@
 #include "results/UAnalys.h"
 
+#include "diagrams/UDiagrams.h"
 #include "files/SafeTextFile.h"
 #include "results/ResultsFile.h"
 #include "ui_UAnalys.h"
@@ -28,6 +29,7 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
 
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));
+    connect(ui->Diagrams1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Diagrams1Click));
 }
 
 TfrmAnalys::~TfrmAnalys() = default;
@@ -62,6 +64,10 @@ void TfrmAnalys::Save1Click() {
 
 void TfrmAnalys::Close1Click() {
     close();
+}
+
+void TfrmAnalys::Diagrams1Click() {
+    frmDiagrams_->Open();
 }
 
 } // namespace kestrum

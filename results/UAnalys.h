@@ -11,6 +11,7 @@ namespace Ui {
 class TfrmAnalys;
 }
 class SaveFileDialog;
+class TfrmDiagrams;
 
 // The results window: shows the results table and saves it as a fixed-width text file.
 class TfrmAnalys : public ModalDialog {
@@ -22,6 +23,9 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
+    // The window "Diagrams..." opens.
+    void SetDiagrams(TfrmDiagrams* frmDiagrams) { frmDiagrams_ = frmDiagrams; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,9 +33,11 @@ protected:
 private:
     void Save1Click();
     void Close1Click();
+    void Diagrams1Click();
 
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1;
+    TfrmDiagrams* frmDiagrams_ = nullptr;
     QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };
 
