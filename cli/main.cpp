@@ -3,11 +3,11 @@
 // on success, 1 on bad input, 2 on bad usage.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -93,13 +93,16 @@ int main(int argc, char** argv) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results, svg;
     try {
-        FrameModel model = input.empty() ? StartupFrame() : ReadFrameFile(readInput(input));
+        FrameModel model =
+            input.empty() ? StartupFrame() : ReadFrameFile(readInput(input), source).Frame;
         AnalyseFrame(model);
         results = BuildResults(model, formats.at(format));
         if (*drawing) {
             const DiagramQuantity quantity = quantities.at(diagram);
             svg = DiagramSvg(model, ApproximateDiagrams(model, quantity), quantity);
         }
+    } catch (const FrameFileError& e) {
+        return failure(e.what());
     } catch (const std::exception& e) {
         return failure(source.empty() ? e.what() : source + ": " + e.what());
     }

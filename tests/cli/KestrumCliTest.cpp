@@ -1,8 +1,8 @@
 // Runs of the real kestrum-cli: what it prints, what it writes, and how it fails.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
 #include "model/Analysis.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
@@ -104,7 +104,7 @@ TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
 
 TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
-        FrameModel m = ReadFrameFile(readFile(example(name)));
+        FrameModel m = ReadFrameFile(readFile(example(name)), name).Frame;
         AnalyseFrame(m);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
@@ -207,6 +207,10 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(unsaved.err, "kestrum-cli: Cannot create file \"" + unwritable.string() +
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
+
+    const Outcome full = run("-o /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");
 }
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
