@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         app.add_option("-o,--output", output,
                        "Write the results to this file instead of standard output")
             ->check(named);
-    std::string diagram, svgPath;
+    std::string diagram, analysis = "approximate", svgPath;
     const std::map<std::string, DiagramQuantity> quantities = {{"moment", DiagramQuantity::Moment},
                                                                {"shear", DiagramQuantity::Shear},
                                                                {"axial", DiagramQuantity::Axial}};
@@ -79,6 +79,15 @@ int main(int argc, char** argv) {
         app.add_option("--diagram", diagram,
                        "Draw the frame with this diagram: moment, shear or axial")
             ->check(CLI::IsMember(quantities));
+    const std::map<std::string, DiagramAnalysis> analyses = {
+        {"approximate", DiagramAnalysis::Approximate},
+        {"elastic", DiagramAnalysis::Elastic},
+        {"both", DiagramAnalysis::Both}};
+    app.add_option("--analysis", analysis,
+                   "The diagram's analysis: approximate, elastic (default sections) or both")
+        ->check(CLI::IsMember(analyses))
+        ->capture_default_str()
+        ->needs(drawing);
     CLI::Option* toSvg =
         app.add_option("--svg", svgPath, "The SVG file the diagram is written to")->check(named);
     drawing->needs(toSvg);
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
         results = BuildResults(model, formats.at(format));
         if (*drawing) {
             const DiagramQuantity quantity = quantities.at(diagram);
-            svg = DiagramSvg(model, ApproximateDiagrams(model, quantity), quantity);
+            svg = DiagramSvg(model, Diagrams(model, analyses.at(analysis), quantity), quantity);
         }
     } catch (const FrameFileError& e) {
         return failure(e.what());

@@ -5,6 +5,7 @@
 // beside it. Positions run from 0 to 1 along the member: from the left end of a beam, from the
 // top of a column segment.
 
+#include "elastic/ElasticResults.h"
 #include "model/FrameModel.h"
 
 #include <string>
@@ -14,6 +15,7 @@ namespace kestrum {
 
 enum class DiagramQuantity { Moment, Shear, Axial };
 enum class DiagramSource { Approximate, Elastic };
+enum class DiagramAnalysis { Approximate, Elastic, Both };
 
 struct DiagramValue {
     double at;
@@ -45,5 +47,16 @@ inline constexpr int CurveSteps = 40;
 // mid-span), a shear running from +V to -V, no axial force. Columns: the axial force P, and the
 // accumulated moment as a label only, since it is no bending moment of the column; no shear.
 std::vector<MemberDiagram> ApproximateDiagrams(const FrameModel& model, DiagramQuantity quantity);
+
+// The elastic check's diagrams. Beams: M(x) of the elastic model with its interior extreme, the
+// shear from V_left down to -V_right, the axial force as compression (-T). Columns: the end
+// moments joined by a straight line, the shear V and the axial force N, constant.
+std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& model, const ElasticResults& results,
+                                           DiagramQuantity quantity);
+
+// The diagrams of the analysis chosen; the elastic ones with the default sections. Throws as
+// SolveElastic for a frame outside the elastic check's domain.
+std::vector<MemberDiagram> Diagrams(const FrameModel& model, DiagramAnalysis analysis,
+                                    DiagramQuantity quantity);
 
 } // namespace kestrum

@@ -75,7 +75,7 @@ DiagramQuantity TfrmDiagrams::quantity() const {
 }
 
 std::vector<MemberDiagram> TfrmDiagrams::diagrams() const {
-    return ApproximateDiagrams(model_, quantity());
+    return Diagrams(model_, DiagramAnalysis(ui->cbAnalysis->currentIndex()), quantity());
 }
 
 void TfrmDiagrams::pbDiagramPaint() {

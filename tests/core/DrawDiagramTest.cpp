@@ -1,5 +1,6 @@
 #include "diagrams/DrawDiagram.h"
 
+#include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 #include "model/Errors.h"
 
@@ -77,9 +78,13 @@ struct Drawn {
     DiagramScale scale;
 };
 
-Drawn draw(const FrameModel& m, DiagramQuantity q, int width = 900, int height = 700) {
+// The approximate diagrams, with the elastic ones of the default sections overlaid on request.
+Drawn draw(const FrameModel& m, DiagramQuantity q, int width = 900, int height = 700,
+           bool elastic = false) {
     Drawn d;
-    d.scale = DrawDiagram(m, ApproximateDiagrams(m, q), q, d.canvas, width, height);
+    d.scale = DrawDiagram(
+        m, Diagrams(m, elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate, q), q,
+        d.canvas, width, height);
     return d;
 }
 
@@ -113,9 +118,9 @@ const Line* diagramOf(const Drawn& d, Point from, Point to, Color colour) {
 // The value drawn a share `at` along a beam: the ordinate of the vertex there, in the sense the
 // drawing gives it (up for shear and axial force, down for moment).
 std::optional<double> beamOrdinate(const Drawn& d, const FrameModel& m, int j, int k, double at,
-                                   DiagramQuantity q) {
+                                   DiagramQuantity q, Color colour = ApproximateColor) {
     const Point a = pixel(d.scale, node(m, j, k)), b = pixel(d.scale, node(m, j + 1, k));
-    const Line* l = diagramOf(d, a, b, ApproximateColor);
+    const Line* l = diagramOf(d, a, b, colour);
     if (!l)
         return std::nullopt;
     const double x = a.x + at * (b.x - a.x);
@@ -209,6 +214,39 @@ TEST(DrawDiagram, ColumnsShowAxialForceAsDrawnAndTheAccumulatedMomentAsALabel) {
             << "no approximate column moment is drawn as a curve";
 }
 
+TEST(DrawDiagram, ElasticOrdinatesFollowTheElasticModel) {
+    const FrameModel m = smallFrame();
+    const ElasticResults r = SolveElastic(m, {});
+    const Drawn d = draw(m, DiagramQuantity::Moment, 900, 700, true);
+    for (auto [j, k] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "beam " << j << "-" << k);
+        const ElasticBeam& b = r.Beam[j][k];
+        const double w = m.BeamLoad[j][k], L = m.SpanLength[j];
+        const double tolerance = 1e-9 * std::abs(w) * L * L;
+        const auto at = [&](double t) {
+            return beamOrdinate(d, m, j, k, t, DiagramQuantity::Moment, ElasticColor).value();
+        };
+        EXPECT_NEAR(at(0), b.MLeft, tolerance);
+        EXPECT_NEAR(at(1), b.MRight, tolerance);
+        EXPECT_NEAR(at(0.5), (b.MLeft + b.MRight) / 2 + w * L * L / 8, tolerance);
+        // The extreme, where the shear is zero: x* = L/2 + (M_right - M_left) / (w L).
+        const double x = L / 2 + (b.MRight - b.MLeft) / (w * L);
+        const double extreme = (b.MLeft + b.MRight) / 2 + w * L * L / 8 +
+                               (b.MRight - b.MLeft) * (b.MRight - b.MLeft) / (2 * w * L * L);
+        EXPECT_NEAR(at(x / L), extreme, tolerance);
+        EXPECT_NEAR(extreme, w > 0 ? b.MMaxPos : b.MMin, tolerance);
+    }
+    // Columns: the end moments joined by a straight line, positive to the left.
+    const ElasticColumn& c = r.Column[1][2];
+    const Point top = pixel(d.scale, node(m, 1, 2)), foot = pixel(d.scale, node(m, 1, 3));
+    const Line* l = diagramOf(d, top, foot, ElasticColor);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->points.size(), 4u);
+    EXPECT_NEAR((top.x - l->points[1].x) / d.scale.pixelsPerUnit, c.MTop, 1e-6);
+    EXPECT_NEAR((top.x - l->points[2].x) / d.scale.pixelsPerUnit, c.MBottom, 1e-6);
+    EXPECT_GT(c.MTop, 0); // the outer face of line 1 in tension under the hogging beam end
+}
+
 TEST(DrawDiagram, LabelsNeverOverlapOnATwentyByTwentyFrame) {
     FrameModel m = StartupFrame();
     m.AxisCount = m.StoreyCount = 20;
@@ -220,7 +258,7 @@ TEST(DrawDiagram, LabelsNeverOverlapOnATwentyByTwentyFrame) {
     ComputeColumnResults(m);
     for (DiagramQuantity q :
          {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial}) {
-        const Drawn d = draw(m, q, 1000, 800);
+        const Drawn d = draw(m, q, 1000, 800, true);
         const std::vector<Label>& labels = d.canvas.labels;
         EXPECT_GT(labels.size(), 100u);
         for (std::size_t a = 0; a < labels.size(); ++a)
