@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FrameModel.h"
 #include "model/TextTable.h"
 #include "widgets/ModalDialog.h"
 
@@ -23,8 +24,11 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
-    // The window "Diagrams..." opens.
-    void SetDiagrams(TfrmDiagrams* frmDiagrams) { frmDiagrams_ = frmDiagrams; }
+    // The frame whose results are shown, for the report, and the window "Diagrams..." opens.
+    void SetFrame(const kestrum::FrameModel& model, TfrmDiagrams* frmDiagrams) {
+        model_ = &model;
+        frmDiagrams_ = frmDiagrams;
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,6 +38,8 @@ private:
     void Save1Click();
     void Close1Click();
     void Diagrams1Click();
+    void ExportReport1Click();
+    void Print1Click();
 
     // Qt's file dialog builds its widgets, file-system model and icons with it: a large share of
     // start-up, so it is made on the first save.
@@ -41,8 +47,10 @@ private:
 
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
+    const kestrum::FrameModel* model_ = nullptr;
     TfrmDiagrams* frmDiagrams_ = nullptr;
-    QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
+    SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
+    QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
 
 } // namespace kestrum

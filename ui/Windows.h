@@ -18,7 +18,7 @@ struct Windows {
         : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain),
           frmDiagrams(model, &frmAnalys) {
         frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
-        frmAnalys.SetDiagrams(&frmDiagrams);
+        frmAnalys.SetFrame(model, &frmDiagrams);
     }
 
     TfrmMain frmMain;
