@@ -1,6 +1,7 @@
 #include "results/UAnalys.h"
 
 #include "diagrams/UDiagrams.h"
+#include "elastic/UElastic.h"
 #include "files/SafeTextFile.h"
 #include "report/FrameReport.h"
 #include "results/ResultsFile.h"
@@ -32,6 +33,7 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
     connect(ui->ExportReport1, &QAction::triggered, this,
             Guarded(this, &TfrmAnalys::ExportReport1Click));
     connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Print1Click));
+    connect(ui->Elastic1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Elastic1Click));
 }
 
 TfrmAnalys::~TfrmAnalys() = default;
@@ -80,6 +82,8 @@ void TfrmAnalys::Close1Click() {
 }
 
 void TfrmAnalys::Diagrams1Click() {
+    if (!frmDiagrams_)
+        frmDiagrams_ = new TfrmDiagrams(*model_, this);
     frmDiagrams_->Open();
 }
 
@@ -105,6 +109,13 @@ void TfrmAnalys::Print1Click() {
         return;
     printer.setFullPage(true);
     RenderFrameReport(*model_, Table(), QDate::currentDate(), printer);
+}
+
+void TfrmAnalys::Elastic1Click() {
+    if (!frmElastic_)
+        frmElastic_ = new TfrmElastic(this);
+    frmElastic_->SetFrame(*model_);
+    frmElastic_->ShowModal();
 }
 
 } // namespace kestrum

@@ -13,8 +13,10 @@ class TfrmAnalys;
 }
 class SaveFileDialog;
 class TfrmDiagrams;
+class TfrmElastic;
 
-// The results window: shows the results table and saves it as a fixed-width text file.
+// The results window: shows the results table and saves it as a fixed-width text file; exports
+// and prints the frame's report; opens the elastic check and the diagrams of the frame analysed.
 class TfrmAnalys : public ModalDialog {
     Q_OBJECT
 public:
@@ -24,11 +26,8 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
-    // The frame whose results are shown, for the report, and the window "Diagrams..." opens.
-    void SetFrame(const kestrum::FrameModel& model, TfrmDiagrams* frmDiagrams) {
-        model_ = &model;
-        frmDiagrams_ = frmDiagrams;
-    }
+    // The frame whose results are shown, read by the elastic check, the diagrams and the report.
+    void SetModel(const kestrum::FrameModel& model) { model_ = &model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +39,7 @@ private:
     void Diagrams1Click();
     void ExportReport1Click();
     void Print1Click();
+    void Elastic1Click();
 
     // Qt's file dialog builds its widgets, file-system model and icons with it: a large share of
     // start-up, so it is made on the first save.
@@ -48,8 +48,9 @@ private:
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
     const kestrum::FrameModel* model_ = nullptr;
-    TfrmDiagrams* frmDiagrams_ = nullptr;
     SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
+    TfrmElastic* frmElastic_ = nullptr;      // made on first use
+    TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use
     QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "diagrams/UDiagrams.h"
 #include "model/FrameModel.h"
 #include "results/UAnalys.h"
 #include "ui/UGrid.h"
@@ -11,21 +10,18 @@ namespace kestrum {
 
 // The program's four windows, created once in this order: the main window first, so that it is
 // the application's main window, then the load editor, the span editor and the results window,
-// hidden until shown modally; the diagrams window belongs to the results window. Destroyed
-// together, in the reverse order.
+// hidden until shown modally. Destroyed together, in the reverse order.
 struct Windows {
     explicit Windows(kestrum::FrameModel& model)
-        : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain),
-          frmDiagrams(model, &frmAnalys) {
+        : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain) {
         frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
-        frmAnalys.SetFrame(model, &frmDiagrams);
+        frmAnalys.SetModel(model);
     }
 
     TfrmMain frmMain;
     TfrmW frmW;
     TfrmGrid frmGrid;
     TfrmAnalys frmAnalys;
-    TfrmDiagrams frmDiagrams;
 };
 
 } // namespace kestrum

@@ -208,6 +208,11 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
 
+    const Outcome endless = run("/dev/zero");
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.err, "kestrum-cli: /dev/zero: larger than 4 MiB (4194304 bytes), the most a "
+                           "frame file may hold\n");
+
     const Outcome full = run("-o /dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");

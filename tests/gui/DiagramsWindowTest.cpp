@@ -1,6 +1,7 @@
 // The diagrams window, opened from the results window as a user would.
 
 #include "diagrams/DrawDiagram.h"
+#include "diagrams/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "widgets/SaveFileDialog.h"
 
@@ -40,8 +41,11 @@ private:
 
     TfrmDiagrams* openDiagrams(TfrmAnalys* results) {
         QTest::keyClick(results, Qt::Key_D, Qt::ControlModifier);
-        TfrmDiagrams* diagrams = &windows->frmDiagrams;
-        [&] { QVERIFY(QTest::qWaitForWindowActive(diagrams)); }();
+        TfrmDiagrams* diagrams = results->findChild<TfrmDiagrams*>();
+        [&] {
+            QVERIFY(diagrams);
+            QVERIFY(QTest::qWaitForWindowActive(diagrams));
+        }();
         box = diagrams->findChild<PaintBox*>("pbDiagram");
         connect(box, &PaintBox::paint, [this] { ++diagramPaints; });
         return diagrams;
@@ -123,7 +127,8 @@ void DiagramsWindowTest::aFrameThatCannotBeDrawnIsReportedAndNotShown() {
         expectErrorBox(&message);
         QTest::keyClick(results, Qt::Key_D, Qt::ControlModifier);
         QTRY_VERIFY(!message.isEmpty());
-        QVERIFY(!windows->frmDiagrams.isVisible());
+        const TfrmDiagrams* diagrams = results->findChild<TfrmDiagrams*>();
+        QVERIFY(!diagrams || !diagrams->isVisible());
     });
     QCOMPARE(message, QString("Diagrams: span 2 is 0 m; every span must be longer than 0."));
 }
