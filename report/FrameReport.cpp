@@ -1,6 +1,8 @@
 #include "report/FrameReport.h"
 
 #include "diagrams/DrawDiagram.h"
+#include "elastic/ComparisonTable.h"
+#include "elastic/ElasticSolver.h"
 #include "model/NumberText.h"
 #include "preview/DrawPreview.h"
 #include "widgets/PainterCanvas.h"
@@ -87,8 +89,16 @@ public:
                 ensure(3 * RowHeight + 13);
                 line(row == 1 ? title : title + " (continued)", reportFont(9, true), 13);
                 tableRow(table, widths, first, last, 0, font, true);
-                while (row < table.RowCount() && y_ + RowHeight <= ContentBottom)
-                    tableRow(table, widths, first, last, row++, font, false);
+                // Rows after one with a heading belong to it and stay on its page.
+                for (int end; row < table.RowCount(); row = end) {
+                    end = row + 1;
+                    while (end < table.RowCount() && table.Cell(0, end).empty())
+                        ++end;
+                    if (y_ + (end - row) * RowHeight > ContentBottom)
+                        break;
+                    while (row < end)
+                        tableRow(table, widths, first, last, row++, font, false);
+                }
                 if (row < table.RowCount())
                     NewPage();
             }
@@ -240,16 +250,70 @@ QImage previewPicture(const FrameModel& m) {
     return image;
 }
 
-QImage momentPicture(const FrameModel& m, double width, double height) {
+QImage momentPicture(const FrameModel& m, DiagramAnalysis analysis, double width, double height) {
     QImage image(int(width * PictureDensity), int(height * PictureDensity), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     CanvasState state;
     state.font = reportFont(int(7 * PictureDensity));
     PainterCanvas canvas(painter, state);
-    DrawDiagram(m, ApproximateDiagrams(m, DiagramQuantity::Moment), DiagramQuantity::Moment, canvas,
+    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment), DiagramQuantity::Moment, canvas,
                 image.width(), image.height());
     return image;
+}
+
+QString number(double v) {
+    return text(FormatNumber(v));
+}
+
+// The elastic results beside the approximate ones, row by row, a member's heading on its first.
+TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
+    TextTable t(5, int(rows.size()) + 1);
+    const char* headings[] = {"Storey, member", "Quantity", "Approximate", "Elastic", "Ratio"};
+    for (int c = 0; c < 5; ++c)
+        t.SetCell(c, 0, headings[c]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ComparisonRow& r = rows[i];
+        const int row = int(i) + 1;
+        if (i == 0 || r.Storey != rows[i - 1].Storey || r.Member != rows[i - 1].Member)
+            t.SetCell(0, row, FormatInteger(r.Storey) + ", " + r.Member);
+        t.SetCell(1, row, r.Quantity);
+        if (r.Approximate)
+            t.SetCell(2, row, FormatShortNumber(*r.Approximate, DecimalMark));
+        t.SetCell(3, row, FormatShortNumber(r.Elastic, DecimalMark));
+        t.SetCell(4, row, r.Ratio ? FormatRatio(*r.Ratio, DecimalMark) : "-");
+    }
+    return t;
+}
+
+// The elastic check with the default sections: the sections, the worst ratio of each kind and the
+// comparison table; or why it cannot be made. Says whether it could.
+bool elasticCheck(Pages& pages, const FrameModel& m) {
+    const ElasticSections sections;
+    pages.Heading("Elastic check");
+    ElasticResults elastic;
+    try {
+        elastic = SolveElastic(m, sections);
+    } catch (const std::exception& e) {
+        pages.Paragraph("The elastic check cannot be made: " + QString::fromUtf8(e.what()));
+        return false;
+    }
+    pages.Paragraph(QString("Sections: E = %1 kg/m\u00B2; beams A = %2 m\u00B2, I = %3 m\u2074; "
+                            "columns A = %4 m\u00B2, I = %5 m\u2074; axial deformation %6.")
+                        .arg(number(sections.E), number(sections.BeamArea),
+                             number(sections.BeamInertia), number(sections.ColumnArea),
+                             number(sections.ColumnInertia),
+                             sections.AxialDeformation ? "on" : "off"));
+    pages.Paragraph("Ratio = approximate / elastic; below 0.9 the quick method is on the unsafe "
+                    "side by more than 10%.");
+    const ElasticComparison comparison = CompareWithApproximate(m, elastic);
+    for (int kind = 0; kind < RatioKindCount; ++kind) {
+        const auto worst = FindWorstRatio(comparison, RatioKind(kind));
+        pages.Paragraph(worst ? text(WorstRatioText(*worst, DecimalMark))
+                              : QString(RatioKindName(RatioKind(kind))) + ": no ratio");
+    }
+    pages.Table(comparisonTable(ComparisonRows(comparison, elastic)), "Comparison");
+    return true;
 }
 
 void layOut(Pages& pages, const FrameModel& m, const TextTable& results) {
@@ -266,10 +330,14 @@ void layOut(Pages& pages, const FrameModel& m, const TextTable& results) {
     pages.Picture(542 * 0.6, 424 * 0.6, [&] { return previewPicture(m); });
     pages.Heading("Approximate results");
     pages.Table(results, "Results (UNITS = Kg-m)");
+    const bool elastic = elasticCheck(pages, m);
     pages.NewPage();
-    pages.Heading("Bending moment diagram (approximate)");
-    const double height = pages.Room() - 6;
-    pages.Picture(ContentWidth, height, [&] { return momentPicture(m, ContentWidth, height); });
+    pages.Heading(elastic ? "Bending moment diagram, approximate and elastic"
+                          : "Bending moment diagram, approximate");
+    const double height = std::min(pages.Room() - 6, ContentWidth * 1.2);
+    const DiagramAnalysis analysis = elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate;
+    pages.Picture(ContentWidth, height,
+                  [&] { return momentPicture(m, analysis, ContentWidth, height); });
     pages.Finish();
 }
 

@@ -122,15 +122,14 @@ void DiagramsWindowTest::exportsWhatItShows() {
 
 void DiagramsWindowTest::aFrameThatCannotBeDrawnIsReportedAndNotShown() {
     model.SpanLength[2] = 0;
-    QString message;
+    CaughtErrorBoxes boxes;
     withResults([&](TfrmAnalys* results) {
-        expectErrorBox(&message);
         QTest::keyClick(results, Qt::Key_D, Qt::ControlModifier);
-        QTRY_VERIFY(!message.isEmpty());
         const TfrmDiagrams* diagrams = results->findChild<TfrmDiagrams*>();
         QVERIFY(!diagrams || !diagrams->isVisible());
     });
-    QCOMPARE(message, QString("Diagrams: span 2 is 0 m; every span must be longer than 0."));
+    QCOMPARE(boxes.texts,
+             QStringList{"Diagrams: span 2 is 0 m; every span must be longer than 0."});
 }
 
 QTEST_MAIN(DiagramsWindowTest)

@@ -62,17 +62,22 @@ class FrameReportTest : public QObject {
 private slots:
     void startupFrame() {
         const Read r = report(analysed(4, 5));
-        QCOMPARE(r.pages, 3);
-        for (const char* text : {"Kestrum Project: frame report", "4 column lines, 5 storeys",
-                                 "Spans", "Storey heights", "Loads (kg/m)", "Preview",
-                                 "Results (UNITS = Kg-m)", "Bending moment diagram (approximate)",
-                                 "Kestrum 1.0.0, 2026-12-16", "Page 1 of 3", "Page 3 of 3"})
+        QCOMPARE(r.pages, 6);
+        for (const char* text :
+             {"Kestrum Project: frame report", "4 column lines, 5 storeys", "Spans",
+              "Storey heights", "Loads (kg/m)", "Preview", "Results (UNITS = Kg-m)",
+              "Elastic check", "Support moments: approximate as low as", "Comparison",
+              "Bending moment diagram, approximate and elastic", "Kestrum 1.0.0, 2026-12-16",
+              "Page 1 of 6", "Page 6 of 6"})
             QVERIFY2(r.text.contains(text), text);
         // Every cell of the results table once: 15 beams, 20 column segments.
         QCOMPARE(r.text.count("M-=720"), 15);
         QCOMPARE(r.text.count("M+=1280"), 15);
         QCOMPARE(r.text.count("P="), 20);
         QCOMPARE(r.text.count("M=-3600"), 1);
+        // The comparison: every member of every storey named once, 15 beams and 20 columns.
+        QCOMPARE(r.text.count(QRegularExpression("\\d, beam \\d-\\d")), 15);
+        QCOMPARE(r.text.count(QRegularExpression("\\d, column \\d")), 20);
     }
 
     void twentyByTwentySplitsItsTablesWithTheirHeadings() {
