@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -54,12 +55,20 @@ public:
     int Count() const { return page_; }
 
     void Heading(const QString& s) {
-        ensure(3 * RowHeight + 2 * RowHeight);
+        ensure(18 + 13 + 7 * RowHeight); // never alone at the foot of a page
         y_ += page_ == 1 && y_ == MarginTop ? 0 : 8;
         line(s, reportFont(12, true), 18);
     }
 
-    void Paragraph(const QString& s) { line(s, reportFont(9), 13); }
+    // Text wrapped to the width, in as many lines as it takes.
+    void Paragraph(const QString& s) {
+        const QFont font = reportFont(9);
+        const QRectF needed = QFontMetricsF(font).boundingRect(
+            QRectF(0, 0, ContentWidth, PageHeight), Qt::TextWordWrap, s);
+        const double lines =
+            std::max(1.0, std::ceil(needed.height() / QFontMetricsF(font).lineSpacing()));
+        line(s, font, 13 * lines);
+    }
 
     // The table with row 0 and column 0 as headings, repeated on every part of it.
     void Table(const TextTable& table, const QString& caption) {
@@ -86,14 +95,12 @@ public:
             if (groups.size() > 1)
                 title += QString(", part %1 of %2").arg(g + 1).arg(groups.size());
             for (int row = 1; row < table.RowCount();) {
-                ensure(3 * RowHeight + 13);
+                // The caption, the heading row and at least the first group of rows together.
+                ensure(13 + RowHeight * (1 + groupEnd(table, row) - row));
                 line(row == 1 ? title : title + " (continued)", reportFont(9, true), 13);
                 tableRow(table, widths, first, last, 0, font, true);
-                // Rows after one with a heading belong to it and stay on its page.
                 for (int end; row < table.RowCount(); row = end) {
-                    end = row + 1;
-                    while (end < table.RowCount() && table.Cell(0, end).empty())
-                        ++end;
+                    end = groupEnd(table, row);
                     if (y_ + (end - row) * RowHeight > ContentBottom)
                         break;
                     while (row < end)
@@ -135,6 +142,14 @@ public:
     void Finish() { footer(); }
 
 private:
+    // Rows after one with a heading belong to it: the end of the group that starts at row.
+    static int groupEnd(const TextTable& table, int row) {
+        int end = row + 1;
+        while (end < table.RowCount() && table.Cell(0, end).empty())
+            ++end;
+        return end;
+    }
+
     void ensure(double height) {
         if (y_ + height > ContentBottom && y_ > MarginTop)
             NewPage();
@@ -146,7 +161,7 @@ private:
             painter_->setFont(font);
             painter_->setPen(Qt::black);
             painter_->drawText(QRectF(MarginLeft, y_, ContentWidth, height),
-                               Qt::AlignLeft | Qt::AlignVCenter, s);
+                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, s);
         }
         y_ += height;
     }
