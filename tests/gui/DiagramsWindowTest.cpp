@@ -71,10 +71,15 @@ void DiagramsWindowTest::opensFromTheResultsWindowFollowsItsSizeAndClosesWithIt(
         QTRY_COMPARE(box->width(), before + 120);
         QTRY_VERIFY(diagramPaints > 0);
 
-        // Another quantity is drawn at once.
+        // Another quantity, and both analyses, are drawn at once and without a failure.
+        CaughtErrorBoxes boxes;
         diagramPaints = 0;
         diagrams->findChild<QComboBox*>("cbQuantity")->setCurrentIndex(1);
         QTRY_VERIFY(diagramPaints > 0);
+        diagramPaints = 0;
+        diagrams->findChild<QComboBox*>("cbAnalysis")->setCurrentText("Both");
+        QTRY_VERIFY(diagramPaints > 0);
+        QCOMPARE(boxes.texts, QStringList());
 
         // Zoom in twice, out once, then fit again.
         for (const char* button : {"btnZoomIn", "btnZoomIn", "btnZoomOut"})
