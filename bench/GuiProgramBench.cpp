@@ -81,8 +81,8 @@ void LargestAnalysisShown(benchmark::State& state) {
     program.frmMain.findChild<kestrum::SpinEdit*>("seX")->setValue(kestrum::MaxCount);
     program.frmMain.findChild<kestrum::SpinEdit*>("seY")->setValue(kestrum::MaxCount);
     auto* start = program.frmMain.findChild<QPushButton*>("btnAnalys");
-    const CloseAfterPaint closer(&program.frmAnalys,
-                                 program.frmAnalys.findChild<kestrum::StringGrid*>("sgOut")->viewport());
+    const CloseAfterPaint closer(
+        &program.frmAnalys, program.frmAnalys.findChild<kestrum::StringGrid*>("sgOut")->viewport());
     for (auto _ : state)
         start->click(); // returns when the results window, painted, has been closed
     state.counters["peak MB"] = peakMemoryMegabytes();

@@ -6,10 +6,6 @@ namespace kestrum::cli {
 
 namespace {
 
-constexpr const char* Header = "element,storey,span,column_line,span_length_m,storey_height_m,"
-                               "load_kg_per_m,support_moment_kgm,midspan_moment_kgm,shear_kg,"
-                               "axial_force_kg,moment_kgm\n";
-
 void appendIndex(std::string& out, int n) {
     out += FormatInteger(n);
     out += ',';
@@ -23,11 +19,16 @@ void appendValue(std::string& out, double v) {
 } // namespace
 
 std::string ResultsCsv(const FrameModel& m) {
-    std::string out = Header;
+    std::string out(CsvHeader);
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (2 * m.AxisCount - 1) * 64);
+    AppendResultsCsvRows(out, m, "");
+    return out;
+}
+
+void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_view prefix) {
     for (int k = 1; k <= m.StoreyCount; ++k) {
         for (int j = 1; j <= m.AxisCount - 1; ++j) {
-            out += "beam,";
+            out.append(prefix).append("beam,");
             appendIndex(out, k);
             appendIndex(out, j);
             out += ',';
@@ -40,7 +41,7 @@ std::string ResultsCsv(const FrameModel& m) {
             out += ",,\n";
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
-            out += "column,";
+            out.append(prefix).append("column,");
             appendIndex(out, k);
             out += ',';
             appendIndex(out, i);
@@ -52,7 +53,6 @@ std::string ResultsCsv(const FrameModel& m) {
             out += '\n';
         }
     }
-    return out;
 }
 
 } // namespace kestrum::cli

@@ -19,13 +19,47 @@ void appendResult(std::string& out, const char* name, int storeys, int count, Va
     out += last ? "\n" : ",\n";
 }
 
+// Moves the indented text at out[from...] to out[to...] joined into one line: a line break and the
+// indent after it become one space between two values and nothing next to a bracket or brace.
+// Holds for the writer's own text, whose strings contain no line breaks.
+void joinLines(std::string& out, std::size_t from, std::size_t to) {
+    const std::size_t start = to;
+    for (std::size_t at = from; at < out.size();) {
+        if (out[at] != '\n') {
+            out[to++] = out[at++];
+            continue;
+        }
+        while (at < out.size() && (out[at] == '\n' || out[at] == ' '))
+            ++at;
+        const bool spaced = to > start && out[to - 1] != '[' && out[to - 1] != '{';
+        if (at < out.size() && spaced && out[at] != ']' && out[at] != '}')
+            out[to++] = ' ';
+    }
+    out.resize(to);
+}
+
 } // namespace
 
 std::string ResultsJson(const FrameModel& m) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
+    AppendResultsJson(out, m);
+    return out;
+}
+
+void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input) {
+    out.append("{\"input\": ").append(input).append(", ");
+    const std::size_t members = out.size();
+    AppendResultsJson(out, m);
+    // The line has opened the object: its members follow without their own opening brace.
+    joinLines(out, members + 1, members);
+    out += '\n';
+}
+
+void AppendResultsJson(std::string& out, const FrameModel& m) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
-    std::string out = "{\n";
-    out.reserve(static_cast<std::size_t>(storeys) * (6 * m.AxisCount) * 24);
+    out += "{\n";
     out += Units;
     out += "  \"frame\": ";
     AppendFrameFile(out, m, "  ");
@@ -45,7 +79,6 @@ std::string ResultsJson(const FrameModel& m) {
         out, "columnMoment", storeys, m.AxisCount,
         [&](int i, int k) { return m.ColumnMoment[i][k]; }, true);
     out += "  }\n}\n";
-    return out;
 }
 
 } // namespace kestrum::cli

@@ -1,21 +1,22 @@
 // kestrum-cli: analyses one frame, read from a frame file or the program's start-up frame, and
-// writes its results as text, CSV or JSON, and on request a force diagram as SVG. Exit status 0
-// on success, 1 on bad input, 2 on bad usage.
+// writes its results as text, CSV or JSON, and on request a force diagram as SVG; or a batch of
+// frames, from many frame files or from JSON Lines. Exit status 0 on success, 1 on bad input, 2 on
+// bad usage.
 
 #include "cli/Analyse.h"
-#include "cli/InputError.h"
+#include "cli/Batch.h"
+#include "cli/InputFile.h"
 #include "cli/Results.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
+#include "model/Errors.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <algorithm>
 #include <iostream>
 #include <map>
-#include <unistd.h>
+#include <thread>
 
 using namespace kestrum;
 using namespace kestrum::cli;
@@ -24,92 +25,42 @@ namespace {
 
 constexpr int BadInput = 1;
 constexpr int BadUsage = 2;
-
-// The whole input, or as much as shows it too large for a frame file; "-" is standard input.
-std::string readInput(const std::string& path) {
-    const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InputError(std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    ssize_t got = 0;
-    while (text.size() <= static_cast<std::size_t>(MaxFrameFileSize) &&
-           (got = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    const int error = errno;
-    if (fd != STDIN_FILENO)
-        ::close(fd);
-    if (got < 0)
-        throw InputError(std::strerror(error));
-    return text;
-}
+constexpr int MaxJobs = 256;
 
 int failure(std::string_view message) {
     std::cerr << "kestrum-cli: " << message << '\n';
     return BadInput;
 }
 
-} // namespace
+const std::map<std::string, DiagramQuantity> Quantities = {{"moment", DiagramQuantity::Moment},
+                                                           {"shear", DiagramQuantity::Shear},
+                                                           {"axial", DiagramQuantity::Axial}};
+const std::map<std::string, DiagramAnalysis> Analyses = {
+    {"approximate", DiagramAnalysis::Approximate},
+    {"elastic", DiagramAnalysis::Elastic},
+    {"both", DiagramAnalysis::Both}};
 
-int main(int argc, char** argv) {
-    CLI::App app("Analyses a plane building frame and writes the results of the analysis.",
-                 "kestrum-cli");
-    std::string input;
-    std::string output;
-    std::string format = "text";
-    const std::map<std::string, OutputFormat> formats = {
-        {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
-    const auto named = [](const std::string& path) {
-        return path.empty() ? std::string("an empty file name") : std::string();
-    };
-    app.add_option("frame", input,
-                   "Frame file (JSON), \"-\" for standard input; without it, the start-up frame")
-        ->check(named);
-    app.add_option("--format", format, "text (the program's results file), csv or json")
-        ->check(CLI::IsMember(formats))
-        ->capture_default_str();
-    const CLI::Option* toFile =
-        app.add_option("-o,--output", output,
-                       "Write the results to this file instead of standard output")
-            ->check(named);
-    std::string diagram, analysis = "approximate", svgPath;
-    const std::map<std::string, DiagramQuantity> quantities = {{"moment", DiagramQuantity::Moment},
-                                                               {"shear", DiagramQuantity::Shear},
-                                                               {"axial", DiagramQuantity::Axial}};
-    CLI::Option* drawing =
-        app.add_option("--diagram", diagram,
-                       "Draw the frame with this diagram: moment, shear or axial")
-            ->check(CLI::IsMember(quantities));
-    const std::map<std::string, DiagramAnalysis> analyses = {
-        {"approximate", DiagramAnalysis::Approximate},
-        {"elastic", DiagramAnalysis::Elastic},
-        {"both", DiagramAnalysis::Both}};
-    app.add_option("--analysis", analysis,
-                   "The diagram's analysis: approximate, elastic (default sections) or both")
-        ->check(CLI::IsMember(analyses))
-        ->capture_default_str()
-        ->needs(drawing);
-    CLI::Option* toSvg =
-        app.add_option("--svg", svgPath, "The SVG file the diagram is written to")->check(named);
-    drawing->needs(toSvg);
-    toSvg->needs(drawing);
-    app.set_version_flag("--version", KESTRUM_VERSION);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : BadUsage;
-    }
+// The diagram a single frame's run also draws; none without a quantity.
+struct DiagramRequest {
+    std::string quantity;
+    std::string analysis = "approximate";
+    std::string svgPath;
+};
 
+int runSingle(const std::string& input, OutputFormat format, const std::string& output,
+              const DiagramRequest& diagram) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results, svg;
     try {
         FrameModel model =
-            input.empty() ? StartupFrame() : ReadFrameFile(readInput(input), source).Frame;
+            input.empty() ? StartupFrame()
+                          : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source).Frame;
         AnalyseFrame(model);
-        results = BuildResults(model, formats.at(format));
-        if (*drawing) {
-            const DiagramQuantity quantity = quantities.at(diagram);
-            svg = DiagramSvg(model, Diagrams(model, analyses.at(analysis), quantity), quantity);
+        results = BuildResults(model, format);
+        if (!diagram.quantity.empty()) {
+            const DiagramQuantity quantity = Quantities.at(diagram.quantity);
+            svg = DiagramSvg(model, Diagrams(model, Analyses.at(diagram.analysis), quantity),
+                             quantity);
         }
     } catch (const FrameFileError& e) {
         return failure(e.what());
@@ -118,9 +69,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (*drawing)
-            WriteTextFileSafely(svgPath, svg);
-        if (*toFile)
+        if (!diagram.quantity.empty())
+            WriteTextFileSafely(diagram.svgPath, svg);
+        if (!output.empty())
             WriteTextFileSafely(output, results);
         else if (!std::cout.write(results.data(), static_cast<std::streamsize>(results.size()))
                       .flush())
@@ -129,4 +80,90 @@ int main(int argc, char** argv) {
         return failure(e.what());
     }
     return 0;
+}
+
+// Refuses what a batch cannot do: read frame files from standard input, write text results
+// anywhere but a folder, or give two frames one results file.
+void checkBatch(const BatchOptions& batch) {
+    if (batch.format == OutputFormat::Text && batch.output.empty())
+        throw CLI::ValidationError("text results of a batch go into a folder: give -o DIR");
+    std::map<std::string, std::string> names;
+    for (const std::string& file : batch.frameFiles) {
+        if (file == "-")
+            throw CLI::ValidationError(
+                "\"-\" stands for a single frame; --batch - reads JSON Lines from standard input");
+        if (batch.format != OutputFormat::Text)
+            continue;
+        const auto [named, added] = names.emplace(TextResultsName(file), file);
+        if (!added)
+            throw CLI::ValidationError(named->second + " and " + file + " would both be saved as " +
+                                       named->first);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Analyses plane building frames and writes the results of the analysis.",
+                 "kestrum-cli");
+    BatchOptions batch;
+    batch.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
+    std::string format = "text";
+    const std::map<std::string, OutputFormat> formats = {
+        {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+    const auto named = [](const std::string& path) {
+        return path.empty() ? std::string("an empty file name") : std::string();
+    };
+    CLI::Option* frames =
+        app.add_option("frame", batch.frameFiles,
+                       "Frame files (JSON); one frame: \"-\" for standard input; without any, the "
+                       "start-up frame")
+            ->check(named);
+    app.add_option("--batch", batch.jsonLines,
+                   "A batch of frames as JSON Lines, one frame object a line, from this file; "
+                   "\"-\" for standard input")
+        ->check(named)
+        ->excludes(frames);
+    app.add_option("--format", format, "text (the program's results file), csv or json")
+        ->check(CLI::IsMember(formats))
+        ->capture_default_str();
+    app.add_option("-o,--output", batch.output,
+                   "Write the results to this file instead of standard output; the text results "
+                   "of a batch go into this folder")
+        ->check(named);
+    app.add_option("--jobs", batch.jobs, "Analyse a batch on this many threads")
+        ->check(CLI::Range(1, MaxJobs))
+        ->capture_default_str();
+    DiagramRequest diagram;
+    CLI::Option* drawing =
+        app.add_option("--diagram", diagram.quantity,
+                       "Draw a single frame with this diagram: moment, shear or axial")
+            ->check(CLI::IsMember(Quantities));
+    app.add_option("--analysis", diagram.analysis,
+                   "The diagram's analysis: approximate, elastic (default sections) or both")
+        ->check(CLI::IsMember(Analyses))
+        ->capture_default_str()
+        ->needs(drawing);
+    CLI::Option* toSvg =
+        app.add_option("--svg", diagram.svgPath, "The SVG file the diagram is written to")
+            ->check(named);
+    drawing->needs(toSvg);
+    toSvg->needs(drawing);
+    app.set_version_flag("--version", KESTRUM_VERSION);
+    try {
+        app.parse(argc, argv);
+        batch.format = formats.at(format);
+        if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty()) {
+            checkBatch(batch);
+            if (*drawing)
+                throw CLI::ValidationError("--diagram draws a single frame, not a batch");
+        }
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : BadUsage;
+    }
+
+    if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty())
+        return RunBatch(batch);
+    return runSingle(batch.frameFiles.empty() ? std::string() : batch.frameFiles.front(),
+                     batch.format, batch.output, diagram);
 }

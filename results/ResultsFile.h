@@ -10,4 +10,7 @@ namespace kestrum {
 // characters, every line ended by carriage return and line feed.
 std::string BuildResultsText(const TextTable& table);
 
+// The same text appended to out, so that a batch reuses one buffer for every frame.
+void AppendResultsText(std::string& out, const TextTable& table);
+
 } // namespace kestrum

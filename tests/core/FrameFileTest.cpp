@@ -36,6 +36,16 @@ FrameModel readFrame(std::string_view text) {
     return ReadFrameFile(text, "").Frame;
 }
 
+// The sanitizer build runs fewer and smaller inputs: it checks the code, the plain build the
+// numbers and the memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 } // namespace
 
 TEST(FrameFile, ShorthandsGiveTheSameFrameAsFullLists) {
@@ -182,7 +192,8 @@ TEST(FrameFile, EveryNumberIsWrittenAsATextThatReadsBackTheSame) {
     std::uniform_real_distribution<double> frameSized(0.0, 10000.0);
     int failures = 0;
     std::string text;
-    for (int i = 0; i < 2'000'000 && failures < 10; ++i) {
+    const int count = UnderAddressSanitizer ? 50'000 : 2'000'000;
+    for (int i = 0; i < count && failures < 10; ++i) {
         const double value = i % 2 == 0 ? std::bit_cast<double>(random()) : frameSized(random);
         if (!std::isfinite(value))
             continue;
@@ -198,14 +209,6 @@ TEST(FrameFile, EveryNumberIsWrittenAsATextThatReadsBackTheSame) {
 }
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
 
 // The address space this process may still take: 100 MB beyond what it has now. AddressSanitizer
 // reserves terabytes of address space, so there the inputs only run.
@@ -249,7 +252,7 @@ void readRandomInputs() {
     std::mt19937 random(1213);
     const std::string valid = FrameFileText(readFrame(exampleText("irregular-frame.json")));
     const auto byte = [&] { return static_cast<char>(random() % 256); };
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < (UnderAddressSanitizer ? 2'000 : 20'000); ++i) {
         std::string noise(random() % 64, '\0');
         std::generate(noise.begin(), noise.end(), byte);
         readOrReport(noise, "random bytes " + std::to_string(i));
@@ -276,10 +279,11 @@ void readRandomInputs() {
 // in one string in the capped process.
 void readHugeInput(const char* name, std::string_view start, std::string_view part,
                    std::string_view end) {
+    const std::size_t size = MaxFrameFileSize / (UnderAddressSanitizer ? 32 : 1);
     std::string text;
-    text.reserve(MaxFrameFileSize);
+    text.reserve(size);
     text.append(start);
-    while (text.size() + part.size() + end.size() <= static_cast<std::size_t>(MaxFrameFileSize))
+    while (text.size() + part.size() + end.size() <= size)
         text.append(part);
     text.append(end);
     readOrReport(text, name);

@@ -104,10 +104,11 @@ void ElasticWindowTest::aBadValueIsShownAndReportedOnReturn() {
     QVERIFY(window->Rows().empty());
     QCOMPARE(part<QTableView>("sgCompare")->model()->rowCount(), 0);
     QVERIFY(part<QLabel>("lblStatus")->text().contains("not a valid floating point value"));
-    QString text;
-    expectErrorBox(&text);
-    QTest::keyClick(e, Qt::Key_Return);
-    QTRY_COMPARE(text, QString("'2.1x' is not a valid floating point value."));
+    {
+        CaughtErrorBoxes boxes;
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(boxes.texts, QStringList{"'2.1x' is not a valid floating point value."});
+    }
     QVERIFY(window->isVisible()); // Return does not close the window
 
     typeOver(e, "-3");
@@ -129,11 +130,10 @@ void ElasticWindowTest::fillsAreaAndInertiaFromARectangle() {
     QVERIFY(part<QLabel>("lblStatus")->text().isEmpty());
 
     typeOver(part<QLineEdit>("edColumnDepth"), "0");
-    QString text;
-    expectErrorBox(&text);
+    CaughtErrorBoxes boxes;
     QTest::mouseClick(part<QPushButton>("btnColumnRect"), Qt::LeftButton);
-    QTRY_COMPARE(text,
-                 QString("Elastic check: a rectangle's width and depth must be greater than 0."));
+    QCOMPARE(boxes.texts,
+             QStringList{"Elastic check: a rectangle's width and depth must be greater than 0."});
     QCOMPARE(part<QLineEdit>("edColumnA")->text(), QString("0.16")); // unchanged
 }
 
@@ -184,15 +184,15 @@ void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
     window.reset();
     showWindows();
     model.SpanLength[2] = 0; // as a failed edit can leave it
-    QString text;
+    CaughtErrorBoxes boxes;
     WhenModal<TfrmAnalys>([&](TfrmAnalys* results) {
         QVERIFY(QTest::qWaitForWindowActive(results));
-        expectErrorBox(&text);
         results->findChild<QAction*>("Elastic1")->trigger();
         results->findChild<QAction*>("Close1")->trigger();
     });
     child<QPushButton>("btnAnalys")->click();
-    QCOMPARE(text, QString("Elastic check: span 2 is 0 m; every span must be longer than 0."));
+    QCOMPARE(boxes.texts,
+             QStringList{"Elastic check: span 2 is 0 m; every span must be longer than 0."});
 }
 
 QTEST_MAIN(ElasticWindowTest)

@@ -1,0 +1,292 @@
+#include "cli/Batch.h"
+
+#include "cli/Analyse.h"
+#include "cli/BatchPipeline.h"
+#include "cli/BatchProgress.h"
+#include "cli/JsonLinesReader.h"
+#include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
+#include "model/Errors.h"
+#include "results/ResultsFile.h"
+#include "results/ResultsTable.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <unistd.h>
+
+namespace kestrum::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest results file, so that no worker's buffer grows during a batch.
+constexpr std::size_t ResultsTextCapacity = 64 * 1024;
+
+std::string countText(std::int64_t n) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+// A field of CSV, quoted when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string jsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The CSV or JSON results of the whole batch, written as the frames come in order.
+class OutputStream {
+public:
+    // An empty path is standard output.
+    explicit OutputStream(const std::string& path)
+        : fd_(path.empty() ? STDOUT_FILENO
+                           : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+        if (fd_ < 0)
+            throw CreateFileError(absolutePath(path), std::strerror(errno));
+    }
+    ~OutputStream() {
+        if (fd_ != STDOUT_FILENO)
+            ::close(fd_);
+    }
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    void Write(std::string_view text) {
+        while (!text.empty()) {
+            const ssize_t written = ::write(fd_, text.data(), text.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw WriteError();
+            text.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    void Close() {
+        const int fd = fd_;
+        fd_ = STDOUT_FILENO;
+        if (fd != STDOUT_FILENO && ::close(fd) != 0)
+            throw WriteError();
+    }
+
+private:
+    int fd_;
+};
+
+// What each worker thread keeps from frame to frame.
+struct Worker {
+    FrameModel model;
+    TextTable table;
+    std::string text;
+};
+
+class Batch {
+public:
+    explicit Batch(const BatchOptions& options)
+        : options_(options), workers_(static_cast<std::size_t>(options.jobs)),
+          progress_(static_cast<std::int64_t>(options.frameFiles.size())) {
+        for (Worker& worker : workers_)
+            worker.text.reserve(ResultsTextCapacity);
+    }
+    ~Batch() {
+        for (const int end : cancel_)
+            if (end >= 0)
+                ::close(end);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    int Run() {
+        try {
+            start();
+            RunBatchPipeline(options_.jobs,
+                             {[this](BatchFrame& f) { return read(f); }, [this] { cancelRead(); },
+                              [this](BatchFrame& f, int w) { analyse(f, w); },
+                              [this](const BatchFrame& f) { emit(f); }});
+            if (output_)
+                output_->Close();
+        } catch (const std::exception& e) {
+            report(e.what());
+            aborted_ = true;
+        }
+        progress_.Clear();
+        std::cerr << "kestrum-cli: " << analysed_ << " of " << analysed_ + failed_
+                  << " frames analysed, " << failed_ << " failed\n";
+        return aborted_ || failed_ > 0 ? 1 : 0;
+    }
+
+private:
+    // The input is opened first, so that no output is touched when it cannot be read.
+    void start() {
+        if (options_.frameFiles.empty()) {
+            source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
+            try {
+                lines_.emplace(options_.jsonLines, MaxFrameFileSize);
+            } catch (const std::exception& e) {
+                throw KestrumError(source_ + ": " + e.what());
+            }
+            if (::pipe2(cancel_, O_CLOEXEC) != 0)
+                throw KestrumError(std::strerror(errno));
+            lines_->CancelWith(cancel_[0]);
+        }
+        if (options_.format == OutputFormat::Text) {
+            std::error_code ec;
+            fs::create_directories(options_.output, ec);
+            if (ec)
+                throw KestrumError("Cannot create folder \"" + absolutePath(options_.output) +
+                                   "\". " + ec.message());
+        } else {
+            output_ = std::make_unique<OutputStream>(options_.output);
+            if (options_.format == OutputFormat::Csv)
+                output_->Write(std::string("frame,").append(CsvHeader));
+        }
+    }
+
+    void cancelRead() {
+        if (cancel_[1] >= 0) {
+            [[maybe_unused]] const auto written = ::write(cancel_[1], "x", 1);
+        }
+    }
+
+    bool read(BatchFrame& frame) {
+        frame.error.clear();
+        if (!lines_) {
+            if (nextFile_ == options_.frameFiles.size())
+                return false;
+            frame.file = options_.frameFiles[nextFile_++];
+            return true;
+        }
+        bool tooLong = false;
+        try {
+            if (!lines_->Next(frame.text, frame.line, tooLong))
+                return false;
+        } catch (const std::exception& e) {
+            throw KestrumError(source_ + ": " + e.what());
+        }
+        // As the frame reader says of a larger frame file.
+        if (tooLong)
+            frame.error = "larger than " + countText(MaxFrameFileSize >> 20) + " MiB (" +
+                          countText(MaxFrameFileSize) + " bytes), the most a frame file may hold";
+        return true;
+    }
+
+    // Runs on a worker thread: touches only the frame and the worker's own things.
+    void analyse(BatchFrame& frame, int w) {
+        if (!frame.error.empty())
+            return;
+        Worker& worker = workers_[static_cast<std::size_t>(w)];
+        try {
+            worker.model =
+                lines_ ? ReadFrameFile(frame.text, {}).Frame
+                       : ReadFrameFile(ReadWholeFile(frame.file, MaxFrameFileSize), {}).Frame;
+            AnalyseFrame(worker.model);
+            worker.text.clear();
+            switch (options_.format) {
+            case OutputFormat::Text:
+                FillResultsTable(worker.model, worker.table);
+                AppendResultsText(worker.text, worker.table);
+                WriteTextFileSafely(options_.output + "/" + textName(frame), worker.text);
+                return;
+            case OutputFormat::Csv:
+                AppendResultsCsvRows(worker.text, worker.model, csvPrefix(frame));
+                break;
+            case OutputFormat::Json:
+                AppendResultsJsonLine(worker.text, worker.model, jsonInput(frame));
+                break;
+            }
+            std::swap(worker.text, frame.output);
+        } catch (const FrameFileError& e) {
+            frame.error = e.Reason();
+        } catch (const std::exception& e) {
+            frame.error = e.what();
+        }
+    }
+
+    void emit(const BatchFrame& frame) {
+        if (frame.error.empty()) {
+            if (output_)
+                output_->Write(frame.output);
+            ++analysed_;
+        } else {
+            ++failed_;
+            report(where(frame));
+        }
+        progress_.Update(analysed_, failed_);
+    }
+
+    std::string textName(const BatchFrame& frame) const {
+        return lines_ ? countText(frame.line) + ".txt" : TextResultsName(frame.file);
+    }
+    std::string csvPrefix(const BatchFrame& frame) const {
+        return (lines_ ? countText(frame.line) : csvField(frame.file)) + ",";
+    }
+    std::string jsonInput(const BatchFrame& frame) const {
+        return lines_ ? countText(frame.line) : jsonString(frame.file);
+    }
+
+    // The frame's place and the reason it failed. The frame reader counts the lines of its own
+    // text, which for JSON Lines is always line 1: the place is the line of the input instead.
+    std::string where(const BatchFrame& frame) const {
+        if (!lines_)
+            return frame.file + ": " + frame.error;
+        std::string text = source_ + ": line " + countText(frame.line);
+        constexpr std::string_view FirstLine = "line 1, column ";
+        if (frame.error.starts_with(FirstLine))
+            return text.append(", column ").append(frame.error, FirstLine.size());
+        return text.append(": ").append(frame.error);
+    }
+
+    void report(const std::string& message) {
+        progress_.Clear();
+        std::cerr << "kestrum-cli: " + message + "\n" << std::flush;
+    }
+
+    const BatchOptions& options_;
+    std::vector<Worker> workers_;
+    BatchProgress progress_;
+    std::unique_ptr<OutputStream> output_;
+    std::optional<JsonLinesReader> lines_;
+    std::string source_; // the JSON Lines file as messages name it
+    std::size_t nextFile_ = 0;
+    std::int64_t analysed_ = 0;
+    std::int64_t failed_ = 0;
+    bool aborted_ = false;     // the batch stopped before its end
+    int cancel_[2] = {-1, -1}; // a pipe whose writing calls off a read waiting for input
+};
+
+} // namespace
+
+std::string TextResultsName(const std::string& frameFile) {
+    return fs::path(frameFile).stem().string() + ".txt";
+}
+
+int RunBatch(const BatchOptions& options) {
+    return Batch(options).Run();
+}
+
+} // namespace kestrum::cli

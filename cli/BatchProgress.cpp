@@ -1,0 +1,56 @@
+#include "cli/BatchProgress.h"
+
+#include <charconv>
+#include <string>
+#include <unistd.h>
+
+namespace kestrum::cli {
+
+namespace {
+
+constexpr auto Delay = std::chrono::seconds(1);
+constexpr auto Interval = std::chrono::milliseconds(200);
+
+void appendCount(std::string& out, std::int64_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void writeError(const std::string& text) {
+    // Progress is a courtesy: a failed write is not worth a message.
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
+} // namespace
+
+BatchProgress::BatchProgress(std::int64_t total)
+    : enabled_(::isatty(STDERR_FILENO) == 1), total_(total), start_(Clock::now()),
+      next_(start_ + Delay) {}
+
+void BatchProgress::Update(std::int64_t analysed, std::int64_t failed) {
+    if (!enabled_)
+        return;
+    const auto now = Clock::now();
+    if (now < next_)
+        return;
+    next_ = now + Interval;
+    std::string line = "\rkestrum-cli: ";
+    appendCount(line, analysed + failed);
+    if (total_ > 0) {
+        line += " of ";
+        appendCount(line, total_);
+    }
+    line += " frames, ";
+    appendCount(line, failed);
+    line += " failed\x1b[K";
+    writeError(line);
+    shown_ = true;
+}
+
+void BatchProgress::Clear() {
+    if (shown_)
+        writeError("\r\x1b[K");
+    shown_ = false;
+}
+
+} // namespace kestrum::cli
