@@ -7,7 +7,8 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
-           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format clang
+           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format clang \
+           poppler-utils
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 

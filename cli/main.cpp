@@ -1,12 +1,14 @@
 // kestrum-cli: analyses one frame, read from a frame file or the program's start-up frame, and
-// writes its results as text, CSV or JSON; or a batch of frames, from many frame files or from
-// JSON Lines. Exit status 0 on success, 1 on bad input, 2 on bad usage.
+// writes its results as text, CSV or JSON, and on request a force diagram as SVG; or a batch of
+// frames, from many frame files or from JSON Lines. Exit status 0 on success, 1 on bad input, 2 on
+// bad usage.
 
 #include "cli/Analyse.h"
 #include "cli/Batch.h"
 #include "cli/ElasticOutput.h"
 #include "cli/InputFile.h"
 #include "cli/Results.h"
+#include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "model/Errors.h"
@@ -32,19 +34,42 @@ int failure(std::string_view message) {
     return BadInput;
 }
 
+const std::map<std::string, DiagramQuantity> Quantities = {{"moment", DiagramQuantity::Moment},
+                                                           {"shear", DiagramQuantity::Shear},
+                                                           {"axial", DiagramQuantity::Axial}};
+const std::map<std::string, DiagramAnalysis> Analyses = {
+    {"approximate", DiagramAnalysis::Approximate},
+    {"elastic", DiagramAnalysis::Elastic},
+    {"both", DiagramAnalysis::Both}};
+
+// The diagram a single frame's run also draws; none without a quantity.
+struct DiagramRequest {
+    std::string quantity;
+    std::string analysis = "approximate";
+    std::string svgPath;
+};
+
 int runSingle(const std::string& input, OutputFormat format, const std::string& output,
-              bool elastic) {
+              bool elastic, const DiagramRequest& diagram) {
     const std::string source = input == "-" ? "standard input" : input;
-    std::string results;
+    std::string results, svg;
     try {
         FrameFileContent content =
             input.empty() ? FrameFileContent{StartupFrame(), {}}
                           : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source);
         AnalyseFrame(content.Frame);
+        const ElasticSections sections = content.Sections.value_or(ElasticSections{});
         std::optional<ElasticCheck> check;
         if (elastic)
-            check = RunElasticCheck(content.Frame, content.Sections.value_or(ElasticSections{}));
+            check = RunElasticCheck(content.Frame, sections);
         results = BuildResults(content.Frame, format, check ? &*check : nullptr);
+        if (!diagram.quantity.empty()) {
+            const DiagramQuantity quantity = Quantities.at(diagram.quantity);
+            svg = DiagramSvg(
+                content.Frame,
+                Diagrams(content.Frame, Analyses.at(diagram.analysis), quantity, sections),
+                quantity);
+        }
     } catch (const FrameFileError& e) {
         return failure(e.what());
     } catch (const std::exception& e) {
@@ -52,6 +77,8 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
     }
 
     try {
+        if (!diagram.quantity.empty())
+            WriteTextFileSafely(diagram.svgPath, svg);
         if (!output.empty())
             WriteTextFileSafely(output, results);
         else if (!std::cout.write(results.data(), static_cast<std::streamsize>(results.size()))
@@ -120,6 +147,22 @@ int main(int argc, char** argv) {
                  "Add the elastic check to one frame's results: the member \"elastic\" to json, "
                  "its columns to csv (the text stays the results file); the frame file's "
                  "\"sections\" size its members");
+    DiagramRequest diagram;
+    CLI::Option* drawing =
+        app.add_option("--diagram", diagram.quantity,
+                       "Draw a single frame with this diagram: moment, shear or axial")
+            ->check(CLI::IsMember(Quantities));
+    app.add_option(
+           "--analysis", diagram.analysis,
+           "The diagram's analysis: approximate, elastic or both (the frame file's \"sections\")")
+        ->check(CLI::IsMember(Analyses))
+        ->capture_default_str()
+        ->needs(drawing);
+    CLI::Option* toSvg =
+        app.add_option("--svg", diagram.svgPath, "The SVG file the diagram is written to")
+            ->check(named);
+    drawing->needs(toSvg);
+    toSvg->needs(drawing);
     app.set_version_flag("--version", KESTRUM_VERSION);
     try {
         app.parse(argc, argv);
@@ -128,6 +171,8 @@ int main(int argc, char** argv) {
             if (elastic)
                 throw CLI::ValidationError("--elastic checks one frame, not a batch");
             checkBatch(batch);
+            if (*drawing)
+                throw CLI::ValidationError("--diagram draws a single frame, not a batch");
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : BadUsage;
@@ -136,5 +181,5 @@ int main(int argc, char** argv) {
     if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty())
         return RunBatch(batch);
     return runSingle(batch.frameFiles.empty() ? std::string() : batch.frameFiles.front(),
-                     batch.format, batch.output, elastic);
+                     batch.format, batch.output, elastic, diagram);
 }

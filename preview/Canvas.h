@@ -1,9 +1,10 @@
 #pragma once
 
-// The drawing surface the frame preview needs, so that the drawing itself stays free of any
-// window toolkit.
+// The drawing surface the frame preview and the force diagrams need, so that the drawings
+// themselves stay free of any window toolkit.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kestrum {
@@ -12,6 +13,15 @@ using Color = std::uint32_t; // 0xRRGGBB
 inline constexpr Color ColorBlack = 0x000000;
 inline constexpr Color ColorWhite = 0xFFFFFF;
 inline constexpr Color ColorYellow = 0xFFFF00;
+
+// A position in pixels, between pixel centres where the drawing needs it.
+struct Point {
+    double x, y;
+};
+
+struct TextSize {
+    int width, height;
+};
 
 class Canvas {
 public:
@@ -30,6 +40,12 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Text with its top-left corner at (x, y), in the font colour on the brush colour.
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+
+    // What the diagrams need beyond the preview: smooth lines through points in the pen colour,
+    // areas filled with the brush colour and no outline, and the size a TextOut would take.
+    virtual void Polyline(std::span<const Point> points) = 0;
+    virtual void FillPolygon(std::span<const Point> points) = 0;
+    virtual TextSize TextExtent(std::string_view text) const = 0;
 };
 
 } // namespace kestrum

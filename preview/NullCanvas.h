@@ -17,6 +17,9 @@ public:
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
     void TextOut(int, int, std::string_view) override {}
+    void Polyline(std::span<const Point>) override {}
+    void FillPolygon(std::span<const Point>) override {}
+    TextSize TextExtent(std::string_view) const override { return {0, 0}; }
 
 private:
     int fontSize_;

@@ -1,7 +1,9 @@
 #include "results/UAnalys.h"
 
+#include "diagrams/UDiagrams.h"
 #include "elastic/UElastic.h"
 #include "files/SafeTextFile.h"
+#include "report/FrameReport.h"
 #include "results/ResultsFile.h"
 #include "ui_UAnalys.h"
 #include "widgets/HandlerGuard.h"
@@ -9,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace kestrum {
 
@@ -25,6 +29,10 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
 
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));
+    connect(ui->Diagrams1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Diagrams1Click));
+    connect(ui->ExportReport1, &QAction::triggered, this,
+            Guarded(this, &TfrmAnalys::ExportReport1Click));
+    connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Print1Click));
     connect(ui->Elastic1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Elastic1Click));
 }
 
@@ -71,6 +79,36 @@ SaveFileDialog& TfrmAnalys::saveDialog() {
 
 void TfrmAnalys::Close1Click() {
     close();
+}
+
+void TfrmAnalys::Diagrams1Click() {
+    if (!frmDiagrams_)
+        frmDiagrams_ = new TfrmDiagrams(*model_, this);
+    frmDiagrams_->Open();
+}
+
+void TfrmAnalys::ExportReport1Click() {
+    if (!reportDialog_) {
+        reportDialog_ = new SaveFileDialog(this);
+        reportDialog_->setWindowTitle("Export Report");
+        reportDialog_->setDefaultSuffix("pdf");
+        reportDialog_->setNameFilter("PDF document (*.pdf)");
+        reportDialog_->selectFile("Kestrum-Report");
+    }
+    if (reportDialog_->exec() != QDialog::Accepted)
+        return;
+    const QByteArray pdf = FrameReportPdf(*model_, Table(), QDate::currentDate());
+    WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
+                        std::string_view(pdf.constData(), std::size_t(pdf.size())));
+}
+
+void TfrmAnalys::Print1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer.setFullPage(true);
+    RenderFrameReport(*model_, Table(), QDate::currentDate(), printer);
 }
 
 void TfrmAnalys::Elastic1Click() {

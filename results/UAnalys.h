@@ -12,10 +12,11 @@ namespace Ui {
 class TfrmAnalys;
 }
 class SaveFileDialog;
+class TfrmDiagrams;
 class TfrmElastic;
 
-// The results window: shows the results table and saves it as a fixed-width text file; opens the
-// elastic check of the frame analysed.
+// The results window: shows the results table and saves it as a fixed-width text file; exports
+// and prints the frame's report; opens the elastic check and the diagrams of the frame analysed.
 class TfrmAnalys : public ModalDialog {
     Q_OBJECT
 public:
@@ -25,7 +26,7 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
-    // The frame whose results are shown, read by the elastic check.
+    // The frame whose results are shown, read by the elastic check, the diagrams and the report.
     void SetModel(const kestrum::FrameModel& model) { model_ = &model; }
 
 protected:
@@ -35,6 +36,9 @@ protected:
 private:
     void Save1Click();
     void Close1Click();
+    void Diagrams1Click();
+    void ExportReport1Click();
+    void Print1Click();
     void Elastic1Click();
 
     // Qt's file dialog builds its widgets, file-system model and icons with it: a large share of
@@ -44,8 +48,10 @@ private:
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
     const kestrum::FrameModel* model_ = nullptr;
-    TfrmElastic* frmElastic_ = nullptr;   // made on first use
-    QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
+    SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
+    TfrmElastic* frmElastic_ = nullptr;      // made on first use
+    TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use
+    QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
 
 } // namespace kestrum

@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -37,6 +38,18 @@ void fill(QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w, std
           const QColor& color) {
     if (const QRect area = onDevice(painter, x, y, w, h); !area.isEmpty())
         painter.fillRect(area, color);
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QPolygonF toPolygon(std::span<const Point> points) {
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(points.size()));
+    for (const Point& p : points)
+        polygon << QPointF(p.x, p.y);
+    return polygon;
 }
 
 int sign(std::int64_t v) {
@@ -109,7 +122,7 @@ void PainterCanvas::LineTo(int x, int y) {
 }
 
 void PainterCanvas::TextOut(int x, int y, std::string_view text) {
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QString s = toQString(text);
     painter_.setFont(state_.font);
     const QFontMetrics metrics(state_.font, painter_.device());
     if (onDevice(painter_, x, y, metrics.horizontalAdvance(s), metrics.height()).isEmpty())
@@ -117,6 +130,28 @@ void PainterCanvas::TextOut(int x, int y, std::string_view text) {
     fill(painter_, x, y, metrics.horizontalAdvance(s), metrics.height(), state_.brushColor);
     painter_.setPen(state_.fontColor);
     painter_.drawText(QPointF(x, double(y) + metrics.ascent()), s);
+}
+
+void PainterCanvas::Polyline(std::span<const Point> points) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(QPen(state_.penColor, 1.0));
+    painter_.drawPolyline(toPolygon(points));
+    painter_.restore();
+}
+
+void PainterCanvas::FillPolygon(std::span<const Point> points) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(state_.brushColor);
+    painter_.drawPolygon(toPolygon(points));
+    painter_.restore();
+}
+
+TextSize PainterCanvas::TextExtent(std::string_view text) const {
+    const QFontMetrics metrics(state_.font, painter_.device());
+    return {metrics.horizontalAdvance(toQString(text)), metrics.height()};
 }
 
 } // namespace kestrum

@@ -2,7 +2,8 @@
 
 // The preview's Canvas on a QPainter, with the conventions of the toolkit canvas the drawing was
 // made for: rectangles and lines stop short of their far corner or end point, text sits on an
-// opaque box of the brush colour, and no edge is smoothed.
+// opaque box of the brush colour, and no edge is smoothed. Only the diagrams' polylines and
+// polygons, which the toolkit canvas did not have, are smoothed.
 
 #include "preview/Canvas.h"
 
@@ -37,6 +38,9 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
+    void Polyline(std::span<const Point> points) override;
+    void FillPolygon(std::span<const Point> points) override;
+    TextSize TextExtent(std::string_view text) const override;
 
 private:
     QPainter& painter_;

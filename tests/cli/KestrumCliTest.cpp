@@ -203,3 +203,29 @@ TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--format"), std::string::npos);
 }
+
+TEST_F(KestrumCli, DrawsADiagramAsSvgBesideTheResults) {
+    const fs::path svg = dir / "out" / "moment.svg";
+    const Outcome drawn = run("--diagram moment --svg " + quoted(svg.string()));
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_EQ(drawn.err, "");
+    EXPECT_EQ(drawn.out, run("").out);
+    const std::string picture = readFile(svg);
+    EXPECT_TRUE(picture.starts_with("<?xml")) << picture.substr(0, 100);
+    EXPECT_NE(picture.find(">1280</text>"), std::string::npos);
+    EXPECT_TRUE(picture.ends_with("</svg>\n"));
+
+    // Either option alone is a usage error; a frame that cannot be drawn writes nothing.
+    EXPECT_EQ(run("--diagram shear").status, 2);
+    EXPECT_EQ(run("--svg " + quoted((dir / "out" / "x.svg").string())).status, 2);
+    EXPECT_EQ(run("--diagram torsion --svg x.svg").status, 2);
+    writeFile(
+        dir / "flat.json",
+        R"({"columnLines": 3, "storeys": 1, "spanLengths": [4, 0], "storeyHeights": 3, "loads": 1000})");
+    const Outcome flat = run(quoted((dir / "flat.json").string()) + " --diagram axial --svg " +
+                             quoted((dir / "out" / "flat.svg").string()));
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_NE(flat.err.find("Diagrams: span 2 is 0 m"), std::string::npos) << flat.err;
+    EXPECT_EQ(flat.out, "");
+    EXPECT_EQ(outContents(), std::vector<std::string>{"moment.svg"});
+}

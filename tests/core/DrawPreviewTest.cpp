@@ -64,6 +64,10 @@ public:
                       " brush " + hex(brush));
     }
 
+    void Polyline(std::span<const Point>) override { ops.push_back("Polyline"); }
+    void FillPolygon(std::span<const Point>) override { ops.push_back("FillPolygon"); }
+    TextSize TextExtent(std::string_view) const override { return {0, 0}; }
+
     static std::string xy(int x, int y) { return num(x) + "," + num(y); }
 };
 

@@ -1,0 +1,15 @@
+#include "diagrams/DiagramSvg.h"
+
+#include "diagrams/DrawDiagram.h"
+#include "diagrams/SvgCanvas.h"
+
+namespace kestrum {
+
+std::string DiagramSvg(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
+                       DiagramQuantity quantity, int width, int height) {
+    SvgCanvas canvas(width, height);
+    DrawDiagram(model, diagrams, quantity, canvas, width, height);
+    return canvas.Svg();
+}
+
+} // namespace kestrum
