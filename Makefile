@@ -6,23 +6,29 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
-           libcli11-dev nlohmann-json3-dev clang-format
+           libcli11-dev nlohmann-json3-dev clang-format \
+           dpkg-dev file desktop-file-utils
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check clean
+.PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check \
+        package test-package clean
 
 all: build
 
-# Installs only the packages that are missing, so a second run needs no network.
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs only those of the packages given that are missing, so a second run needs no network.
+define install_missing
+	@missing=""; for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
 	    $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -47,6 +53,15 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BENCH=ON -DKESTRUM_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run_benchmarks
+
+# The Debian package of the program and the batch tool, written to the build folder.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum kestrum-cli
+	cd $(BUILD) && cpack
+
+# Installs that package with apt-get, runs its kestrum-cli from the PATH, removes it again.
+test-package: package
+	tools/test-package.sh $(BUILD)
 
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
