@@ -1,6 +1,8 @@
 # The entry point: `make run` and `make test` install what is missing, build and go.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-windows
+ARM64_BUILD   ?= build-arm64
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
@@ -9,10 +11,14 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            libcli11-dev nlohmann-json3-dev clang-format \
            dpkg-dev file desktop-file-utils
 
+# The cross toolchains and the runners of their programs, installed by the targets that use them.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 wine wine64
+ARM64_PACKAGES   = g++-aarch64-linux-gnu qemu-user
+
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
 .PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check \
-        package test-package clean
+        package test-package deps-windows deps-arm64 test-windows test-arm64 clean
 
 all: build
 
@@ -29,6 +35,12 @@ endef
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+deps-arm64:
+	$(call install_missing,$(ARM64_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -63,6 +75,26 @@ package: configure
 test-package: package
 	tools/test-package.sh $(BUILD)
 
+# A cross build of only the core library, the batch tool and their tests, niced on two jobs, in
+# build folder $(2) with toolchain cmake/$(1).cmake. Every test runs under the target's runner,
+# and so does the batch tool, whose outputs must be the bytes of the one built here.
+define cross_test
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum-cli
+	cmake -S . -B $(2) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKESTRUM_GUI=OFF -DKESTRUM_REFERENCE_CLI=$(abspath $(BUILD))/cli/kestrum-cli
+	nice -n 10 cmake --build $(2) -j 2
+	cd $(2) && nice -n 10 ctest --output-on-failure -j 2
+endef
+
+# Windows on x86-64 (MinGW-w64), run under wine.
+test-windows: configure deps-windows
+	cmake/wine-run.sh $(abspath $(WINDOWS_BUILD))/wine
+	$(call cross_test,windows-x86_64,$(WINDOWS_BUILD))
+
+# Linux on 64-bit ARM, run under qemu.
+test-arm64: configure deps-arm64
+	$(call cross_test,linux-aarch64,$(ARM64_BUILD))
+
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
 
@@ -77,4 +109,4 @@ qt-free-check:
 	tools/check-qt-free.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(WINDOWS_BUILD) $(ARM64_BUILD)

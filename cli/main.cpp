@@ -15,6 +15,9 @@
 #include <iostream>
 #include <map>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 using namespace kestrum;
 using namespace kestrum::cli;
@@ -24,9 +27,16 @@ namespace {
 constexpr int BadInput = 1;
 constexpr int BadUsage = 2;
 
+#ifdef _WIN32
+// Bytes pass unchanged, with no CR LF read as a line feed; no child inherits the descriptor.
+constexpr int ReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
 // The whole input; "-" is standard input.
 std::string readInput(const std::string& path) {
-    const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), ReadFlags);
     if (fd < 0)
         throw InputError(std::strerror(errno));
     std::string text;
@@ -50,6 +60,11 @@ int failure(std::string_view message) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Standard input and output in binary mode too: the results' line ends stay as they are.
+    ::_setmode(::_fileno(stdin), O_BINARY);
+    ::_setmode(::_fileno(stdout), O_BINARY);
+#endif
     CLI::App app("Analyses a plane building frame and writes the results of the analysis.",
                  "kestrum-cli");
     std::string input;
