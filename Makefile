@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
-           libcli11-dev nlohmann-json3-dev clang-format \
+           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format \
            dpkg-dev file desktop-file-utils
 
 # The cross toolchains and the runners of their programs, installed by the targets that use them.

@@ -2,8 +2,8 @@
 // the whole path from frame file text to results text. Items are frames.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -92,11 +92,11 @@ void frameFileToText(benchmark::State& state) {
     FrameModel model;
     for (const FrameInputs& f : batch(state.range(0) == 1)) {
         load(f, model);
-        files.push_back(BuildFrameFile(model));
+        files.push_back(FrameFileText(model));
     }
     for (auto _ : state) {
         for (const std::string& file : files) {
-            FrameModel m = ReadFrameFile(file);
+            FrameModel m = ReadFrameFile(file, "").Frame;
             AnalyseFrame(m);
             benchmark::DoNotOptimize(ResultsText(m));
         }

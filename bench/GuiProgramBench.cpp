@@ -24,7 +24,7 @@ struct Program {
     kestrum::FrameModel model;
     kestrum::Windows windows{model};
     kestrum::TfrmMain& frmMain = windows.frmMain;
-    TfrmAnalys& frmAnalys = windows.frmAnalys;
+    kestrum::TfrmAnalys& frmAnalys = windows.frmAnalys;
 };
 
 // Shows the main window and returns once its preview has been painted.
@@ -78,11 +78,11 @@ private:
 void LargestAnalysisShown(benchmark::State& state) {
     Program program;
     showUntilPainted(program);
-    program.frmMain.findChild<SpinEdit*>("seX")->setValue(kestrum::MaxCount);
-    program.frmMain.findChild<SpinEdit*>("seY")->setValue(kestrum::MaxCount);
+    program.frmMain.findChild<kestrum::SpinEdit*>("seX")->setValue(kestrum::MaxCount);
+    program.frmMain.findChild<kestrum::SpinEdit*>("seY")->setValue(kestrum::MaxCount);
     auto* start = program.frmMain.findChild<QPushButton*>("btnAnalys");
     const CloseAfterPaint closer(&program.frmAnalys,
-                                 program.frmAnalys.findChild<StringGrid*>("sgOut")->viewport());
+                                 program.frmAnalys.findChild<kestrum::StringGrid*>("sgOut")->viewport());
     for (auto _ : state)
         start->click(); // returns when the results window, painted, has been closed
     state.counters["peak MB"] = peakMemoryMegabytes();

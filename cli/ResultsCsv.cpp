@@ -1,5 +1,5 @@
-#include "cli/FileNumber.h"
 #include "cli/Results.h"
+#include "framefile/FileNumber.h"
 
 namespace kestrum::cli {
 

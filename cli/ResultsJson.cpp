@@ -1,6 +1,6 @@
-#include "cli/FrameFile.h"
-#include "cli/JsonLists.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
+#include "framefile/JsonLists.h"
 
 namespace kestrum::cli {
 

@@ -3,10 +3,10 @@
 // usage.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
 #include "files/SafeTextFile.h"
+#include "framefile/FrameFile.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <map>
 #include <unistd.h>
 #ifdef _WIN32
+#include <cstdio>
 #include <io.h>
 #endif
 
@@ -61,12 +62,14 @@ int failure(std::string_view message) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // Standard input and output in binary mode too: the results' line ends stay as they are.
-    ::_setmode(::_fileno(stdin), O_BINARY);
-    ::_setmode(::_fileno(stdout), O_BINARY);
+    // The standard streams in binary mode too: the tool's bytes are the same on every system.
+    for (FILE* stream : {stdin, stdout, stderr})
+        ::_setmode(::_fileno(stream), O_BINARY);
 #endif
     CLI::App app("Analyses a plane building frame and writes the results of the analysis.",
                  "kestrum-cli");
+    // On Windows too, "/name" is a file, not an option.
+    app.allow_windows_style_options(false);
     std::string input;
     std::string output;
     std::string format = "text";
@@ -95,9 +98,12 @@ int main(int argc, char** argv) {
     const std::string source = input == "-" ? "standard input" : input;
     std::string results;
     try {
-        FrameModel model = input.empty() ? StartupFrame() : ReadFrameFile(readInput(input));
+        FrameModel model =
+            input.empty() ? StartupFrame() : ReadFrameFile(readInput(input), source).Frame;
         AnalyseFrame(model);
         results = BuildResults(model, formats.at(format));
+    } catch (const FrameFileError& e) {
+        return failure(e.what());
     } catch (const std::exception& e) {
         return failure(source.empty() ? e.what() : source + ": " + e.what());
     }

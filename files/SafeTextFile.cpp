@@ -2,20 +2,29 @@
 
 #include "model/Errors.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kestrum {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Temporary files are ".kestrum-" and eight letters or digits and ".tmp", short whatever the
+// target's name, so that a name the folder takes always leaves room for them.
+constexpr std::string_view TemporaryPrefix = ".kestrum-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr int SymbolicLinkHops = 40; // as the kernel allows
 
 // The system's wording of an error, without trailing blanks and full stops.
 std::string reasonFor(int error) {
@@ -25,9 +34,63 @@ std::string reasonFor(int error) {
     return reason;
 }
 
+[[noreturn]] void refuse(const std::string& target, int error) {
+    throw CreateFileError(target, reasonFor(error));
+}
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when the system reports that something written was lost.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// While it lives, writing to a pipe whose reader has gone fails with EPIPE instead of ending the
+// process; the signal raised meanwhile is taken before the mask is restored.
+class SigpipeHeld {
+public:
+    SigpipeHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~SigpipeHeld() {
+        const timespec now{};
+        if (!wasPending_)
+            sigtimedwait(&pipe_, nullptr, &now);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool wasPending_;
+};
+
 bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
     while (!text.empty()) {
-        const ssize_t written = writer(fd, text.data(), text.size());
+        const ssize_t written =
+            writer ? writer(fd, text.data(), text.size()) : ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -37,92 +100,204 @@ bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
     return true;
 }
 
-// Create the file in place, as a plain save would; a failure part-way leaves what was written.
+std::string temporaryName() {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+    std::string name(TemporaryPrefix);
+    for (int i = 0; i < 8; ++i)
+        name += Letters[pick(random)];
+    name.append(TemporarySuffix);
+    return name;
+}
+
+// The file a path names once symbolic links in its last part are followed; a link that leads
+// nowhere gives the path of the file it would make.
+fs::path followLinks(fs::path path, const std::string& target) {
+    for (int hop = 0; hop < SymbolicLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string link(static_cast<std::size_t>(status.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            refuse(target, errno);
+        link.resize(static_cast<std::size_t>(length));
+        path = (path.parent_path() / link).lexically_normal();
+    }
+    refuse(target, ELOOP);
+}
+
+// Removes the temporary files of saves that died in this folder. A save holds a lock on its
+// file until the file has its final name, so a file whose lock is free is abandoned.
+void removeAbandonedTemporaries(const fs::path& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+            continue;
+        const Descriptor file(::openat(::dirfd(listing), entry->d_name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        if (file.valid() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+// A new file in the folder, locked, with no name yet (name empty) or under a temporary name.
+struct Temporary {
+    Descriptor file;
+    std::string name;
+};
+
+// The new file, or an invalid descriptor with errno set.
+Temporary createTemporary(int folder, bool unnamed) {
+    if (unnamed) {
+        Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (file.valid()) {
+            ::flock(file.get(), LOCK_EX);
+            return {std::move(file), {}};
+        }
+        // Without support in the kernel or the file system, O_TMPFILE fails with one of these.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return {};
+    }
+    for (;;) {
+        std::string name = temporaryName();
+        Descriptor file(::openat(folder, name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        // A file system without locks: no save there takes another's file for abandoned.
+        if (::flock(file.get(), LOCK_EX) != 0)
+            return {std::move(file), std::move(name)};
+        // Between creating and locking, another save may have taken the file for abandoned.
+        struct stat status {};
+        if (::fstat(file.get(), &status) == 0 && status.st_nlink > 0)
+            return {std::move(file), std::move(name)};
+    }
+}
+
+// Gives an unnamed file a temporary name; false when the system cannot.
+bool nameTemporary(int folder, Temporary& temporary) {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(temporary.file.get());
+    for (;;) {
+        std::string name = temporaryName();
+        // Linking by the descriptor itself needs a privilege; through /proc it needs none.
+        if (::linkat(temporary.file.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, byDescriptor.c_str(), folder, name.c_str(),
+                                         AT_SYMLINK_FOLLOW) == 0)) {
+            temporary.name = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+}
+
+void keepOwnerAndMode(int file, const struct stat& old) {
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(file, old.st_uid, old.st_gid) != 0 && ::fchown(file, -1, old.st_gid) != 0) {
+        // An ordinary user cannot give a file away: it stays the saver's.
+    }
+    // After the owner, which clears the set-user and set-group bits.
+    ::fchmod(file, old.st_mode & 07777);
+}
+
+// Writes the text into a new file beside the real target and gives it the target's name.
+void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
+                  std::string_view text, const FileSystemAccess& access) {
+    const fs::path folderPath = real.parent_path();
+    const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        refuse(target, errno);
+    removeAbandonedTemporaries(folderPath);
+
+    Temporary temporary = createTemporary(folder.get(), access.UnnamedTemporaries);
+    if (!temporary.file.valid())
+        refuse(target, errno);
+    const auto discard = [&] {
+        if (!temporary.name.empty())
+            ::unlinkat(folder.get(), temporary.name.c_str(), 0);
+    };
+    if (old)
+        keepOwnerAndMode(temporary.file.get(), *old);
+    if (!writeAll(temporary.file.get(), text, access.Write) || ::fsync(temporary.file.get()) != 0) {
+        discard();
+        throw WriteError();
+    }
+    if (temporary.name.empty() && !nameTemporary(folder.get(), temporary)) {
+        // This system cannot name an unnamed file: write the text again under a name.
+        replaceWhole(target, real, old, text, {access.Write, false});
+        return;
+    }
+    // The file stays open, and so locked, until it has the target's name.
+    if (::renameat(folder.get(), temporary.name.c_str(), folder.get(), real.filename().c_str()) !=
+        0) {
+        const int error = errno;
+        discard();
+        refuse(target, error);
+    }
+}
+
+// Devices and named pipes can only be written where they are. Opened once, never waiting for a
+// pipe's reader (there is none: refused), then written with waiting writes, so a slow reader
+// gets the whole text.
 void writeInPlace(const std::string& target, std::string_view text, const FileWriter& writer) {
-    const int fd = ::open(target.c_str(),
-                          O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw CreateFileError(target, reasonFor(errno));
-    const bool complete = writeAll(fd, text, writer);
-    const bool closed = ::close(fd) == 0;
-    if (!complete || !closed)
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid())
+        refuse(target, errno);
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0)
+        refuse(target, errno);
+    // Made a plain file since it was looked at: not to be overwritten in place.
+    if (S_ISREG(opened.st_mode))
+        refuse(target, EBUSY);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refuse(target, errno);
+    const SigpipeHeld held;
+    const bool complete = writeAll(file.get(), text, writer);
+    if (!file.close() || !complete)
         throw WriteError();
-}
-
-// A new file beside the target with a name of its own, or -1.
-int createTemporary(const fs::path& target, std::string& name) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = target.parent_path() / ".";
-        candidate += target.filename();
-        candidate += ".";
-        candidate += std::to_string(random() % 1000000);
-        name = candidate.string();
-        // The kernel applies the user's umask to a new file's mode.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes the complete text beside the target and moves it over the target. False when that
-// cannot be done (no file can be made there, or it cannot replace the target), with nothing
-// left behind; throws WriteError when writing fails.
-bool replaceWhole(const fs::path& target, const struct stat* existing, std::string_view text,
-                  const FileWriter& writer) {
-    std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0)
-        return false;
-    if (existing)
-        ::fchmod(fd, existing->st_mode & 07777);
-    const bool complete = writeAll(fd, text, writer) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!complete || !closed) {
-        ::unlink(temporary.c_str());
-        throw WriteError();
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
 
-void WriteTextFileSafely(const std::string& path, std::string_view text) {
-    WriteTextFileSafely(path, text, [](int fd, const char* data, std::size_t size) {
-        return ::write(fd, data, size);
-    });
-}
-
-void WriteTextFileSafely(const std::string& path, std::string_view text, const FileWriter& writer) {
+void WriteTextFileSafely(const std::string& path, std::string_view text,
+                         const FileSystemAccess& access) {
+    if (path.empty())
+        refuse(path, ENOENT);
     std::error_code ec;
-    const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, ec).lexically_normal();
-    if (path.empty() || ec)
-        throw CreateFileError(path, reasonFor(path.empty() ? ENOENT : ec.value()));
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    if (ec)
+        refuse(path, ec.value());
     const std::string target = absolute.string();
 
-    // Refuse a target that cannot be written before anything is touched, never waiting on a pipe.
-    if (const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        probe >= 0)
-        ::close(probe);
-    else if (errno != ENOENT)
-        throw CreateFileError(target, reasonFor(errno));
-
-    // Only a plain file of our own with a single name is replaced whole (through a symbolic link,
-    // the file it points to). Anything else, a device or pipe, a hard-linked or another user's
-    // file, a link that leads nowhere, is written in place and stays what it is.
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    const fs::path real = fs::is_symlink(absolute, ec) ? fs::canonical(absolute, ec) : absolute;
-    const bool replaceable =
-        !ec && (!exists || (S_ISREG(existing.st_mode) && existing.st_nlink == 1 &&
-                            existing.st_uid == ::geteuid()));
-    if (!replaceable || !replaceWhole(real, exists ? &existing : nullptr, text, writer))
-        writeInPlace(target, text, writer);
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT || !absolute.has_filename())
+            refuse(target, errno);
+        replaceWhole(target, followLinks(absolute, target), nullptr, text, access);
+    } else if (S_ISDIR(existing.st_mode)) {
+        refuse(target, EISDIR);
+    } else if (!S_ISREG(existing.st_mode)) {
+        writeInPlace(target, text, access.Write);
+    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        refuse(target, errno);
+    } else {
+        replaceWhole(target, followLinks(absolute, target), &existing, text, access);
+    }
 }
 
 } // namespace kestrum

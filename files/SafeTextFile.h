@@ -8,14 +8,32 @@
 
 namespace kestrum {
 
-// Writes up to size bytes to the descriptor, as POSIX write() does; a seam for tests.
+// Writes up to size bytes to the descriptor, as POSIX write() does.
 using FileWriter = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
-// Saves the text under path. A plain file is written whole beside the target first and then
-// replaces it, so a failed write leaves an existing file as it was; where that cannot be done,
-// the file is written in place. Throws CreateFileError (full path and the system's reason) when
-// the target cannot be written, WriteError when writing fails part-way.
-void WriteTextFileSafely(const std::string& path, std::string_view text);
-void WriteTextFileSafely(const std::string& path, std::string_view text, const FileWriter& writer);
+// How the writer reaches the file system; tests replace parts of it.
+struct FileSystemAccess {
+    FileWriter Write;               // write() when empty
+    bool UnnamedTemporaries = true; // O_TMPFILE where the file system has it
+};
+
+// Saves the text under path.
+//
+// A plain file, new or existing, is never written where it stands: the whole text goes into a
+// new file in the same folder (unnamed where the system allows, so that nothing is left if the
+// process dies; otherwise under a short hidden name that the next save there removes), is synced
+// and then takes the target's name in one step. A failure before that step leaves an existing
+// file as it was. Where no new file can be made in that folder, the save is refused. An existing
+// file keeps its permissions, and its owner and group as far as the system lets the saver give
+// them; its other hard links keep the old text. Through a symbolic link, the file it leads to
+// is saved.
+//
+// A device or a named pipe can only be written in place: it is opened once, a pipe only when it
+// has a reader, and written with waiting writes.
+//
+// Throws CreateFileError (full path and the system's reason) when the target cannot be written,
+// WriteError when writing fails part-way.
+void WriteTextFileSafely(const std::string& path, std::string_view text,
+                         const FileSystemAccess& access = {});
 
 } // namespace kestrum

@@ -1,8 +1,9 @@
 // The safe writer on Windows: the C runtime's descriptors, opened in binary mode so that every
-// byte is written as given, and MoveFileEx to put the finished file in place.
+// byte is written as given, and MoveFileEx to give the finished file the target's name. Windows
+// has no unnamed files; a file open for writing cannot be deleted, which tells a live save's
+// temporary file from one that a killed save left behind.
 
 #include "files/SafeTextFile.h"
-
 #include "model/Errors.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The same names as elsewhere: short whatever the target's name.
+constexpr std::string_view TemporaryPrefix = ".kestrum-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+
 // Trailing blanks, full stops and line ends cut from a system message.
 std::string trimmed(std::string reason) {
     while (!reason.empty() && std::strchr(" .\r\n", reason.back()))
@@ -28,16 +33,18 @@ std::string trimmed(std::string reason) {
     return reason;
 }
 
-std::string reasonForErrno(int error) { return trimmed(std::strerror(error)); }
+[[noreturn]] void refuse(const std::string& target, int error) {
+    throw CreateFileError(target, trimmed(std::strerror(error)));
+}
 
-std::string reasonForWindowsError(DWORD error) {
+[[noreturn]] void refuseWindowsError(const std::string& target, DWORD error) {
     char* text = nullptr;
     const DWORD size = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string reason = size ? trimmed(std::string(text, size)) : "Error " + std::to_string(error);
     ::LocalFree(text);
-    return reason;
+    throw CreateFileError(target, reason);
 }
 
 bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
@@ -47,79 +54,105 @@ bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
     return true;
 }
 
-// A device, such as NUL, is written where it is; what was written stays when writing fails.
-void writeInPlace(const std::string& target, std::string_view text, const FileWriter& writer) {
-    const int fd = ::_open(target.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                           _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        throw CreateFileError(target, reasonForErrno(errno));
-    const bool complete = writeAll(fd, text, writer);
-    if (::_close(fd) != 0 || !complete)
-        throw WriteError();
+ssize_t writeToDescriptor(int fd, const char* data, std::size_t size) {
+    return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 
-// Writes the text to a new file beside the target, flushed to the disk, and moves it over the
-// target. Throws CreateFileError when no file can be made there or it cannot replace the target,
-// WriteError when writing fails; either way the target stays as it was and nothing is left.
+std::string temporaryName() {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+    std::string name(TemporaryPrefix);
+    for (int i = 0; i < 8; ++i)
+        name += Letters[pick(random)];
+    name.append(TemporarySuffix);
+    return name;
+}
+
+// Deletes what killed saves left in the folder; a live save's file is open and stays.
+void removeAbandonedTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix))
+            ::DeleteFileA(entry.path().string().c_str());
+    }
+}
+
+// Writes the text into a new file beside the target, flushed to the disk, and gives it the
+// target's name, with the old file's attributes. Until then the target stays as it was, and on
+// failure nothing is left.
 void replaceWhole(const fs::path& target, std::string_view text, const FileWriter& writer) {
-    std::random_device random;
+    removeAbandonedTemporaries(target.parent_path());
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        // A short name, so that it fits wherever the target's own name does.
-        const std::string name = "~kestrum-" + std::to_string(random() % 1000000) + ".tmp";
-        temporary = (target.parent_path() / name).string();
+        temporary = (target.parent_path() / temporaryName()).string();
         fd = ::_open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                      _S_IREAD | _S_IWRITE);
         if (fd < 0 && errno != EEXIST)
-            throw CreateFileError(target.string(), reasonForErrno(errno));
+            refuse(target.string(), errno);
     }
     if (fd < 0)
-        throw CreateFileError(target.string(), reasonForErrno(EEXIST));
+        refuse(target.string(), EEXIST);
     const bool complete = writeAll(fd, text, writer) && ::_commit(fd) == 0;
     if (::_close(fd) != 0 || !complete) {
         ::_unlink(temporary.c_str());
         throw WriteError();
     }
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (const DWORD old = ::GetFileAttributesA(target.string().c_str());
+        old != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesA(temporary.c_str(), (old & kept) | FILE_ATTRIBUTE_NORMAL);
     if (!::MoveFileExA(temporary.c_str(), target.string().c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = ::GetLastError();
         ::_unlink(temporary.c_str());
-        throw CreateFileError(target.string(), reasonForWindowsError(error));
+        refuseWindowsError(target.string(), error);
     }
+}
+
+// A device, such as NUL, can only be written where it is.
+void writeInPlace(const std::string& target, std::string_view text, const FileWriter& writer) {
+    const int fd = ::_open(target.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        refuse(target, errno);
+    const bool complete = writeAll(fd, text, writer);
+    if (::_close(fd) != 0 || !complete)
+        throw WriteError();
 }
 
 } // namespace
 
-void WriteTextFileSafely(const std::string& path, std::string_view text) {
-    WriteTextFileSafely(path, text, [](int fd, const char* data, std::size_t size) -> ssize_t {
-        return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
-    });
-}
-
-void WriteTextFileSafely(const std::string& path, std::string_view text, const FileWriter& writer) {
+void WriteTextFileSafely(const std::string& path, std::string_view text,
+                         const FileSystemAccess& access) {
+    if (path.empty())
+        refuse(path, ENOENT);
     std::error_code ec;
-    const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, ec).lexically_normal();
-    if (path.empty() || ec)
-        throw CreateFileError(path, reasonForErrno(ENOENT));
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    if (ec)
+        refuse(path, ENOENT);
     const std::string target = absolute.string();
+    const FileWriter& writer = access.Write ? access.Write : writeToDescriptor;
 
-    // Refuse a target that cannot be written, a read-only file or a folder, before anything is
-    // touched.
     const fs::file_status status = fs::status(absolute, ec);
     if (fs::is_directory(status))
-        throw CreateFileError(target, reasonForErrno(EISDIR));
+        refuse(target, EISDIR);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        writeInPlace(target, text, writer);
+        return;
+    }
+    // A read-only file, or one that another program holds open, is refused before anything is
+    // written. The attribute is checked itself: run by root under wine, the open would pass.
+    if (const DWORD attributes = ::GetFileAttributesA(target.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        refuse(target, EACCES);
     if (const int probe = ::_open(target.c_str(), _O_WRONLY | _O_BINARY); probe >= 0)
         ::_close(probe);
     else if (errno != ENOENT)
-        throw CreateFileError(target, reasonForErrno(errno));
-
-    // A plain file, or a new one, is replaced whole; where no file can be made beside it, the
-    // save is refused rather than the old file put at risk.
-    if (!fs::exists(status) || fs::is_regular_file(status))
-        replaceWhole(absolute, text, writer);
-    else
-        writeInPlace(target, text, writer);
+        refuse(target, errno);
+    replaceWhole(fs::is_symlink(absolute, ec) ? fs::canonical(absolute) : absolute, text, writer);
 }
 
 } // namespace kestrum

@@ -14,17 +14,13 @@ namespace kestrum {
 TfrmAnalys::TfrmAnalys(QWidget* parent)
     : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmAnalys), SaveDialog1(new SaveFileDialog(this)) {
+      ui(new Ui::TfrmAnalys) {
     ui->setupUi(this);
     // The menu bar stands above the designed client area, which the table fills.
     ui->verticalLayout->setMenuBar(ui->MainMenu1);
     const int menuHeight = ui->MainMenu1->sizeHint().height();
     setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
     resize(width(), height() + menuHeight);
-
-    SaveDialog1->setWindowTitle("Save Output Result");
-    SaveDialog1->setDefaultSuffix("TXT");
-    SaveDialog1->setNameFilter("*.Txt");
 
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));
@@ -52,12 +48,23 @@ void TfrmAnalys::Save1Click() {
     // The text is taken from the table before the dialog opens.
     const std::string text = BuildResultsText(Table());
     // The dialog proposes the last confirmed name, whatever was typed into it and cancelled.
-    SaveDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
-    SaveDialog1->selectFile(fileName_);
-    if (SaveDialog1->exec() != QDialog::Accepted)
+    SaveFileDialog& dialog = saveDialog();
+    dialog.setDirectory(QFileInfo(fileName_).absolutePath());
+    dialog.selectFile(fileName_);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    fileName_ = SaveDialog1->selectedFiles().value(0);
+    fileName_ = dialog.selectedFiles().value(0);
     WriteTextFileSafely(fileName_.toStdString(), text);
+}
+
+SaveFileDialog& TfrmAnalys::saveDialog() {
+    if (!SaveDialog1) {
+        SaveDialog1 = new SaveFileDialog(this);
+        SaveDialog1->setWindowTitle("Save Output Result");
+        SaveDialog1->setDefaultSuffix("TXT");
+        SaveDialog1->setNameFilter("*.Txt");
+    }
+    return *SaveDialog1;
 }
 
 void TfrmAnalys::Close1Click() {

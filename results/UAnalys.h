@@ -30,8 +30,12 @@ private:
     void Save1Click();
     void Close1Click();
 
+    // Qt's file dialog builds its widgets, file-system model and icons with it: a large share of
+    // start-up, so it is made on the first save.
+    SaveFileDialog& saveDialog();
+
     QScopedPointer<Ui::TfrmAnalys> ui;
-    SaveFileDialog* SaveDialog1;
+    SaveFileDialog* SaveDialog1 = nullptr;
     QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };
 

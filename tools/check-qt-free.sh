@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Fails when a file of kestrum_core, the Qt-free layers, includes a Qt header. The window units
-# (U*.h, U*.cpp) that live beside their results are the only Qt code allowed in those folders.
+# Fails when Qt-free code includes a Qt header. Qt belongs only to the widget layer (widgets/), the
+# windows (ui/ and the window units U*.h, U*.cpp beside the results they show), the window tests
+# and the window benchmarks; everything else is kestrum_core or builds on it alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folders=(model files results preview cli)
-found=$(git ls-files "${folders[@]/%//*.h}" "${folders[@]/%//*.cpp}" \
-    | grep -v '/U[A-Z][A-Za-z]*\.\(h\|cpp\)$' \
+found=$(git ls-files '*.h' '*.cpp' \
+    | grep -v -E '^(widgets|ui|tests/gui|bench|tools)/' \
+    | grep -v -E '(^|/)U[A-Z][A-Za-z]*\.(h|cpp)$' \
     | xargs grep -nE '^\s*#\s*include\s*[<"](Q[A-Za-z]*|qt[A-Za-z]*/|ui_)' || true)
 if [ -n "$found" ]; then
     echo "Qt headers in Qt-free code:"
     echo "$found"
     exit 1
 fi
-echo "Qt-free folders: no Qt header included"
+echo "Qt-free code: no Qt header included"

@@ -1,8 +1,8 @@
 // Runs of the real kestrum-cli: what it prints, what it writes, and how it fails.
 
 #include "cli/Analyse.h"
-#include "cli/FrameFile.h"
 #include "cli/Results.h"
+#include "framefile/FrameFile.h"
 #include "model/Analysis.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
@@ -12,8 +12,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 using namespace kestrum;
 using namespace kestrum::cli;
@@ -32,11 +34,33 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The text in single quotes for the shell, built by appending only: GCC 12 at -O3 warns about
+#ifdef _WIN32
+// cmd.exe takes double quotes, and runs a line that starts and ends with one without that pair:
+// the whole line is quoted once more. std::system gives the exit status itself.
+constexpr const char* Quote = "\"";
+std::string shellLine(const std::string& command) {
+    std::string line = Quote;
+    line.append(command).append(" <NUL").append(Quote);
+    return line;
+}
+int exitStatus(int status) {
+    return status;
+}
+#else
+constexpr const char* Quote = "'";
+std::string shellLine(const std::string& command) {
+    return command + " </dev/null";
+}
+int exitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+// The text in quotes for the shell, built by appending only: GCC 12 at -O3 warns about
 // prepending to a string.
 std::string quoted(const std::string& text) {
-    std::string shell = "'";
-    shell.append(text).append("'");
+    std::string shell = Quote;
+    shell.append(text).append(Quote);
     return shell;
 }
 
@@ -63,10 +87,9 @@ protected:
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
         const std::string command = quoted(KESTRUM_CLI) + " " + arguments + " >" +
-                                    quoted(out.string()) + " 2>" + quoted(err.string()) +
-                                    " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+                                    quoted(out.string()) + " 2>" + quoted(err.string());
+        const int status = std::system(shellLine(command).c_str());
+        return {exitStatus(status), readFile(out), readFile(err)};
     }
 
     std::vector<std::string> outContents() const {
@@ -104,7 +127,7 @@ TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
 
 TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
-        FrameModel m = ReadFrameFile(readFile(example(name)));
+        FrameModel m = ReadFrameFile(readFile(example(name)), name).Frame;
         AnalyseFrame(m);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
@@ -207,11 +230,18 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(unsaved.err, "kestrum-cli: Cannot create file \"" + unwritable.string() +
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
+
+#ifndef _WIN32 // Windows has no device that is always full
+    const Outcome full = run("-o /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");
+#endif
 }
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
-    for (const char* arguments :
-         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''"}) {
+    for (const std::string& arguments :
+         std::vector<std::string>{"--format xml", "--frobnicate", "a.json b.json", "-o",
+                                  "-o " + quoted(""), quoted("")}) {
         const Outcome bad = run(arguments);
         EXPECT_EQ(bad.status, 2) << arguments;
         EXPECT_NE(bad.err, "") << arguments;

@@ -1,7 +1,7 @@
 #include "cli/Analyse.h"
 #include "cli/InputError.h"
-#include "cli/JsonTree.h"
 #include "cli/Results.h"
+#include "framefile/JsonTree.h"
 
 #include <bit>
 #include <charconv>

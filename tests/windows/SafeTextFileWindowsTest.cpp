@@ -2,7 +2,6 @@
 // temporary file left behind.
 
 #include "files/SafeTextFile.h"
-
 #include "model/Errors.h"
 
 #include <filesystem>
@@ -64,10 +63,10 @@ TEST_F(SafeTextFileWindows, WritesTheBytesAsGivenAndReplacesAnEarlierFileWhole) 
 TEST_F(SafeTextFileWindows, FailingPartWayKeepsThePreviousFileAndLeavesNothingElse) {
     const fs::path target = dir / "out.txt";
     WriteTextFileSafely(target.string(), "previous\r\n");
-    const FileWriter failsAfterTenBytes = [calls = 0](int fd, const char* data,
-                                                      std::size_t) mutable -> ssize_t {
-        return calls++ == 0 ? ::_write(fd, data, 10) : -1;
-    };
+    const FileSystemAccess failsAfterTenBytes{
+        .Write = [calls = 0](int fd, const char* data, std::size_t) mutable -> ssize_t {
+            return calls++ == 0 ? ::_write(fd, data, 10) : -1;
+        }};
     EXPECT_THROW(WriteTextFileSafely(target.string(), Text, failsAfterTenBytes), WriteError);
     EXPECT_EQ(readFile(target), "previous\r\n");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});

@@ -1,16 +1,15 @@
-#include "cli/FrameFile.h"
+#include "framefile/FrameFile.h"
 
-#include "cli/FileNumber.h"
-#include "cli/InputError.h"
-#include "cli/JsonLists.h"
-#include "cli/JsonTree.h"
+#include "framefile/FileNumber.h"
+#include "framefile/JsonLists.h"
+#include "framefile/JsonTree.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
 
@@ -30,7 +29,7 @@ constexpr std::size_t FrameDepth = 3;
 [[noreturn]] void fail(std::string_view where, std::string_view why) {
     std::string message(where);
     message.append(": ").append(why);
-    throw InputError(message);
+    throw FrameFileError({}, message);
 }
 
 std::string quoted(std::string_view name) {
@@ -42,18 +41,18 @@ std::string quoted(std::string_view name) {
 // Every member named once, no other member, in any order.
 void checkMembers(const JsonNode& frame) {
     if (frame.kind != Kind::Object)
-        throw InputError("the file must hold one JSON object");
+        throw FrameFileError({}, "the file must hold one JSON object");
     for (auto it = frame.members.begin(); it != frame.members.end(); ++it) {
         const std::string& name = it->first;
         if (std::find(MemberNames.begin(), MemberNames.end(), name) == MemberNames.end())
-            throw InputError("unknown member " + quoted(name));
+            throw FrameFileError({}, "unknown member " + quoted(name));
         if (std::any_of(frame.members.begin(), it, [&](const auto& m) { return m.first == name; }))
-            throw InputError("member " + quoted(name) + " given twice");
+            throw FrameFileError({}, "member " + quoted(name) + " given twice");
     }
     for (const std::string_view name : MemberNames) {
         if (std::none_of(frame.members.begin(), frame.members.end(),
                          [&](const auto& m) { return m.first == name; }))
-            throw InputError("missing member " + quoted(name));
+            throw FrameFileError({}, "missing member " + quoted(name));
     }
 }
 
@@ -104,10 +103,8 @@ void readEntries(const JsonNode& node, std::string_view where, int count, std::s
     }
 }
 
-} // namespace
-
-FrameModel ReadFrameFile(std::string_view json) {
-    const JsonNode frame = ReadJson(json, FrameDepth);
+FrameModel readFrame(std::string_view text) {
+    const JsonNode frame = ReadJson(text, FrameDepth);
     checkMembers(frame);
 
     FrameModel m;
@@ -130,6 +127,21 @@ FrameModel ReadFrameFile(std::string_view json) {
                                 });
                 });
     return m;
+}
+
+} // namespace
+
+FrameFileError::FrameFileError(std::string_view source, std::string_view reason)
+    : KestrumError(source.empty() ? std::string(reason)
+                                  : std::string(source).append(": ").append(reason)),
+      reason_(reason) {}
+
+FrameFileContent ReadFrameFile(std::string_view text, std::string_view source) {
+    try {
+        return {readFrame(text)};
+    } catch (const FrameFileError& e) {
+        throw FrameFileError(source, e.Reason());
+    }
 }
 
 void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view indent) {
@@ -155,11 +167,11 @@ void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view ind
     out.append("\n").append(indent).append("}");
 }
 
-std::string BuildFrameFile(const FrameModel& model) {
+std::string FrameFileText(const FrameModel& model) {
     std::string out;
     AppendFrameFile(out, model, "");
     out += '\n';
     return out;
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

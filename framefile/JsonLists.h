@@ -2,12 +2,12 @@
 
 // The lists of numbers in the tool's JSON: a frame's spans, heights and loads and the results.
 
-#include "cli/FileNumber.h"
+#include "framefile/FileNumber.h"
 
 #include <string>
 #include <string_view>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 // "[a, b, c]": value(i) for i = 1..count.
 template <class Value> void AppendJsonList(std::string& out, int count, Value value) {
@@ -34,4 +34,4 @@ void AppendStoreyLists(std::string& out, std::string_view indent, int storeys, i
     out.append(indent).append("]");
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

@@ -1,6 +1,5 @@
-#include "cli/FrameFile.h"
+#include "framefile/FrameFile.h"
 
-#include "cli/InputError.h"
 #include "model/NumberText.h"
 
 #include <bit>
@@ -10,7 +9,6 @@
 #include <sstream>
 
 using namespace kestrum;
-using namespace kestrum::cli;
 
 namespace {
 
@@ -26,21 +24,25 @@ std::string frameWithSpans(const std::string& spans) {
            R"(, "storeyHeights": 3, "loads": 1000})";
 }
 
+FrameModel readFrame(std::string_view text) {
+    return ReadFrameFile(text, "").Frame;
+}
+
 } // namespace
 
 TEST(FrameFile, ShorthandsGiveTheSameFrameAsFullLists) {
-    const FrameModel shorthand = ReadFrameFile(R"({
+    const FrameModel shorthand = readFrame(R"({
         "loads": [850, [1200, 1525.5], "1.35E3"],
         "storeyHeights": "3.2", "spanLengths": 4.5, "storeys": 3, "columnLines": 3})");
-    const FrameModel full = ReadFrameFile(R"({
+    const FrameModel full = readFrame(R"({
         "columnLines": 3, "storeys": 3, "spanLengths": [4.5, 4.5],
         "storeyHeights": [3.2, 3.2, 3.2],
         "loads": [[850, 850], [1200, 1525.5], [1350, 1350]]})");
-    EXPECT_EQ(BuildFrameFile(shorthand), BuildFrameFile(full));
+    EXPECT_EQ(FrameFileText(shorthand), FrameFileText(full));
 }
 
 TEST(FrameFile, LoadsAreListedByStoreyThenSpan) {
-    const FrameModel m = ReadFrameFile(exampleText("irregular-frame.json"));
+    const FrameModel m = readFrame(exampleText("irregular-frame.json"));
     EXPECT_EQ(m.AxisCount, 5);
     EXPECT_EQ(m.StoreyCount, 4);
     EXPECT_EQ(m.SpanLength[4], 3.15);
@@ -68,27 +70,27 @@ TEST(FrameFile, NumbersAreReadAsTheProgramReadsTypedText) {
         if (text.front() == '"')
             text = text.substr(1, text.size() - 2);
         const double expected = StoreDouble(ParseNumber(text, '.'));
-        const double read = ReadFrameFile(frameWithSpans(written)).SpanLength[1];
+        const double read = readFrame(frameWithSpans(written)).SpanLength[1];
         EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected))
             << written;
     }
-    EXPECT_TRUE(std::signbit(ReadFrameFile(frameWithSpans("-0")).SpanLength[1]));
+    EXPECT_TRUE(std::signbit(readFrame(frameWithSpans("-0")).SpanLength[1]));
 }
 
 TEST(FrameFile, WrittenFrameReadsBackTheSame) {
-    const std::string written = BuildFrameFile(ReadFrameFile(exampleText("irregular-frame.json")));
-    EXPECT_EQ(BuildFrameFile(ReadFrameFile(written)), written);
+    const std::string written = FrameFileText(readFrame(exampleText("irregular-frame.json")));
+    EXPECT_EQ(FrameFileText(readFrame(written)), written);
 }
 
 TEST(FrameFile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const std::size_t depth = 1'000'000;
     const std::string loads = std::string(depth, '[') + std::string(depth, ']');
     try {
-        ReadFrameFile(R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
+        readFrame(R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
                           "loads": )" +
-                      loads + "}");
+                  loads + "}");
         FAIL() << "no error";
-    } catch (const InputError& e) {
+    } catch (const FrameFileError& e) {
         EXPECT_STREQ(e.what(), "loads, storey 1, span 1: must be a number");
     }
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 // The text as ParseNumber reads it with "." as the mark, stored with the overflow check of a
 // typed value. Throws ConvertError or OverflowError.
@@ -25,4 +25,4 @@ inline void AppendFileNumber(std::string& out, double value) {
     out.append(buffer, written.ptr);
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

@@ -12,20 +12,38 @@
 //
 // A value is a JSON number or a string holding the number as it would be typed.
 
+#include "model/Errors.h"
 #include "model/FrameModel.h"
 
 #include <string>
 #include <string_view>
 
-namespace kestrum::cli {
+namespace kestrum {
 
-// The frame in the file: counts and inputs set, results zero. Throws InputError naming the member
-// and the reason, with the exact message of the program's conversion for a bad number.
-FrameModel ReadFrameFile(std::string_view json);
+// A frame file the reader refuses. what() is "source: reason", or the reason alone when no
+// source is named; the reason names the place (line and column, or the member) and the fault.
+class FrameFileError : public KestrumError {
+public:
+    FrameFileError(std::string_view source, std::string_view reason);
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// What a frame file holds.
+struct FrameFileContent {
+    FrameModel Frame; // counts and inputs set, results zero
+};
+
+// Reads a frame file's text; source names it in messages (a file name, "standard input", or
+// empty). Throws FrameFileError, with the exact message of the program's conversion for a bad
+// number.
+FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
 
 // The model's inputs as a frame file, lists written in full. Lines after the first start with
 // indent, so the object can stand inside a larger document.
 void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent);
-std::string BuildFrameFile(const FrameModel& model);
+std::string FrameFileText(const FrameModel& model);
 
-} // namespace kestrum::cli
+} // namespace kestrum

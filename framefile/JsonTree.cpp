@@ -1,14 +1,14 @@
-#include "cli/JsonTree.h"
+#include "framefile/JsonTree.h"
 
-#include "cli/FileNumber.h"
-#include "cli/InputError.h"
+#include "framefile/FileNumber.h"
+#include "framefile/FrameFile.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
 
@@ -184,8 +184,8 @@ JsonNode ReadJson(std::string_view text, std::size_t maxDepth) {
     const CountingIterator first(text.data(), &taken);
     const CountingIterator last(text.data() + text.size(), &taken);
     if (!json::sax_parse(first, last, &builder))
-        throw InputError(builder.Error());
+        throw FrameFileError({}, builder.Error());
     return std::move(builder.Root());
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

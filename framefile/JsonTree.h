@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 struct JsonNode {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -21,9 +21,9 @@ struct JsonNode {
 };
 
 // Parses a whole document. Containers nested deeper than maxDepth are kept as empty nodes of their
-// kind, so no input can build a tree deep enough to exhaust the stack. Throws InputError
+// kind, so no input can build a tree deep enough to exhaust the stack. Throws FrameFileError
 // "line L, column C: ..." for malformed JSON, and for a number too large for the JSON library
 // with the message the program gives for that text.
 JsonNode ReadJson(std::string_view text, std::size_t maxDepth);
 
-} // namespace kestrum::cli
+} // namespace kestrum

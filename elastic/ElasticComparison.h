@@ -1,0 +1,70 @@
+#pragma once
+
+// The approximate results set beside their elastic counterparts, with the ratio
+// approximate / elastic where it means something.
+
+#include "elastic/ElasticResults.h"
+#include "model/FrameModel.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace kestrum {
+
+enum class RatioKind {
+    BeamSupportMoment,     // BeamMomentNeg against the larger hogging end moment
+    BeamMidspanMoment,     // BeamMomentPos against the span moment of largest magnitude
+    BeamShear,             // BeamShear against the larger end shear
+    ColumnAxialForce,      // ColumnAxial against N
+    ColumnMomentIncrement, // ColumnMoment's step from the storey above against the joint unbalance
+};
+inline constexpr int RatioKindCount = 5;
+
+// Whether the kind belongs to beams ([span][storey]) or to column lines ([line][storey]).
+constexpr bool IsBeamKind(RatioKind kind) {
+    return kind <= RatioKind::BeamShear;
+}
+
+struct ComparedValue {
+    double Approximate = 0;
+    double Elastic = 0;
+    // None when the elastic value is below 1% of the largest of its kind in the frame, or zero,
+    // or of the opposite sign.
+    std::optional<double> Ratio;
+};
+
+struct ElasticComparison {
+    int AxisCount = 0;
+    int StoreyCount = 0;
+    // Per kind, [span or column line][storey].
+    std::array<MemberGrid<ComparedValue>, RatioKindCount> Values{};
+
+    const ComparedValue& At(RatioKind kind, int member, int storey) const {
+        return Values[static_cast<int>(kind)][member][storey];
+    }
+};
+
+// Pairs the approximate results held in analysed (after ComputeBeamResults and
+// ComputeColumnResults) with the elastic results of the same frame. The sense of each beam's load
+// decides which elastic value is its counterpart, so negated loads give the same ratios.
+ElasticComparison CompareWithApproximate(const FrameModel& analysed, const ElasticResults& elastic);
+
+// The lowest ratio of a kind: where the quick method is furthest on the unsafe side.
+struct WorstRatio {
+    RatioKind Kind;
+    double Ratio;
+    int Member; // span or column line
+    int Storey;
+};
+std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& comparison, RatioKind kind);
+
+// "Support moments: approximate as low as 0.48 of elastic, beam 1-2, storey 1", the ratio with
+// two decimals and the given decimal mark.
+std::string WorstRatioText(const WorstRatio& worst, char mark);
+
+// "Support moments", "Mid-span moments", "Beam shears", "Column axial forces",
+// "Column moment increments".
+const char* RatioKindName(RatioKind kind);
+
+} // namespace kestrum

@@ -1,0 +1,175 @@
+#include "elastic/ElasticComparison.h"
+
+#include "ElasticFrames.h"
+#include "elastic/ElasticSolver.h"
+#include "model/Analysis.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+using namespace kestrum::test;
+
+namespace {
+
+FrameModel analysed(FrameModel f) {
+    ComputeBeamResults(f);
+    ComputeColumnResults(f);
+    return f;
+}
+
+// One span, one storey, with the approximate and elastic values set by hand.
+struct OneBay {
+    FrameModel approximate = ElasticFrame({4.0}, {3.0}, [](int, int) { return 1000.0; });
+    ElasticResults elastic;
+    OneBay() {
+        elastic.AxisCount = 2;
+        elastic.StoreyCount = 1;
+    }
+    ElasticComparison compare() const { return CompareWithApproximate(approximate, elastic); }
+};
+
+} // namespace
+
+TEST(ElasticComparison, PairsEachApproximateResultWithItsCounterpartInTheLoadsSense) {
+    struct Case {
+        const char* what;
+        double w, mLeft, mRight, mMaxPos, mMin, vLeft, vRight;
+        double support, midspan, shear;
+    };
+    const Case cases[] = {
+        {"downward load", 1000, -1000, -1500, 800, -1500, 1900, 2100, 1500, 800, 2100},
+        {"upward load", -1000, 1000, 1500, 1500, -800, -1900, -2100, -1500, -800, -2100},
+        {"no load", 0, 10, -20, 10, -20, 3, 4, 20, 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneBay bay;
+        bay.approximate.BeamLoad[1][1] = c.w;
+        bay.approximate.BeamMomentNeg[1][1] = 720 * c.w / 1000;
+        bay.elastic.Beam[1][1] = {c.mLeft, c.mRight, c.mMaxPos, c.mMin, 0, c.vLeft, c.vRight, 0};
+        const ElasticComparison cmp = bay.compare();
+        EXPECT_EQ(cmp.At(RatioKind::BeamSupportMoment, 1, 1).Elastic, c.support);
+        EXPECT_EQ(cmp.At(RatioKind::BeamMidspanMoment, 1, 1).Elastic, c.midspan);
+        EXPECT_EQ(cmp.At(RatioKind::BeamShear, 1, 1).Elastic, c.shear);
+    }
+    OneBay bay;
+    bay.elastic.Beam[1][1] = {-1500, -1500, 800, -1500, 0, 2000, 2000, 0};
+    bay.approximate.BeamMomentNeg[1][1] = 720;
+    const ComparedValue support = bay.compare().At(RatioKind::BeamSupportMoment, 1, 1);
+    EXPECT_EQ(support.Approximate, 720);
+    EXPECT_DOUBLE_EQ(*support.Ratio, 0.48);
+}
+
+TEST(ElasticComparison, ColumnsCompareAxialForceAndTheMomentsStepWithTheJointUnbalance) {
+    FrameModel a = ElasticFrame({4.0}, {3.0, 3.0}, [](int, int) { return 1000.0; });
+    a.ColumnAxial[1][2] = 4000;
+    a.ColumnMoment[1][1] = 720;
+    a.ColumnMoment[1][2] = 1440;
+    ElasticResults e;
+    e.AxisCount = 2;
+    e.StoreyCount = 2;
+    e.Column[1][2].N = 5000;
+    e.Node[1][1].JointUnbalance = 1200;
+    e.Node[1][2].JointUnbalance = 1800;
+    const ElasticComparison c = CompareWithApproximate(a, e);
+    EXPECT_DOUBLE_EQ(*c.At(RatioKind::ColumnAxialForce, 1, 2).Ratio, 0.8);
+    EXPECT_DOUBLE_EQ(*c.At(RatioKind::ColumnMomentIncrement, 1, 1).Ratio, 0.6);
+    EXPECT_DOUBLE_EQ(*c.At(RatioKind::ColumnMomentIncrement, 1, 2).Ratio, 0.4);
+}
+
+TEST(ElasticComparison, ShowsNoRatioForATinyZeroOrOppositeElasticValue) {
+    struct Case {
+        const char* what;
+        double approximate, elastic;
+        std::optional<double> ratio;
+    };
+    // The other column line's axial force is 10000, the largest of the kind.
+    const Case cases[] = {
+        {"ordinary", 9000, 10000, 0.9},
+        {"just at 1% of the largest", 100, 100, 1.0},
+        {"below 1% of the largest", 50, 99.9, std::nullopt},
+        {"zero", 0, 0, std::nullopt},
+        {"opposite signs", 100, -5000, std::nullopt},
+        {"negative pair", -100, -5000, 0.02},
+        {"zero estimate", 0, -5000, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneBay bay;
+        bay.approximate.ColumnAxial[1][1] = c.approximate;
+        bay.elastic.Column[1][1].N = c.elastic;
+        bay.elastic.Column[2][1].N = 10000;
+        const std::optional<double> ratio =
+            bay.compare().At(RatioKind::ColumnAxialForce, 1, 1).Ratio;
+        ASSERT_EQ(ratio.has_value(), c.ratio.has_value());
+        if (ratio) {
+            EXPECT_DOUBLE_EQ(*ratio, *c.ratio);
+            EXPECT_FALSE(std::signbit(*ratio)); // a zero estimate shows 0, not -0
+        }
+    }
+    OneBay quiet; // every elastic value zero: nothing to compare against
+    quiet.approximate.ColumnAxial[1][1] = 5;
+    EXPECT_FALSE(quiet.compare().At(RatioKind::ColumnAxialForce, 1, 1).Ratio);
+}
+
+TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {
+    const FrameModel f = IrregularFrame(), g = WithNegatedLoads(f);
+    for (const Variant& v : BothVariants) {
+        SCOPED_TRACE(v.Name);
+        const ElasticComparison a =
+            CompareWithApproximate(analysed(f), SolveElastic(f, SectionsFor(v)));
+        const ElasticComparison b =
+            CompareWithApproximate(analysed(g), SolveElastic(g, SectionsFor(v)));
+        int ratios = 0;
+        for (int kind = 0; kind < RatioKindCount; ++kind) {
+            for (int k = 1; k <= f.StoreyCount; ++k) {
+                for (int m = 1; m <= f.AxisCount; ++m) {
+                    const ComparedValue &x = a.Values[kind][m][k], &y = b.Values[kind][m][k];
+                    EXPECT_EQ(x.Approximate, -y.Approximate);
+                    // An unloaded beam takes the downward sense in both frames, so only its
+                    // ratio (of a zero estimate) is the same.
+                    if (!IsBeamKind(static_cast<RatioKind>(kind)) || f.BeamLoad[m][k] != 0) {
+                        EXPECT_EQ(x.Elastic, -y.Elastic);
+                    }
+                    EXPECT_EQ(x.Ratio, y.Ratio) << "kind " << kind << ", " << m << ", " << k;
+                    ratios += x.Ratio.has_value();
+                }
+            }
+        }
+        EXPECT_GT(ratios, 40); // most values carry a ratio, so the comparison above has teeth
+    }
+}
+
+TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
+    const FrameModel f = analysed(StartupFrame());
+    const ElasticComparison c = CompareWithApproximate(f, SolveElastic(f, ElasticSections{}));
+    for (int kind = 0; kind < RatioKindCount; ++kind) {
+        const auto worst = FindWorstRatio(c, static_cast<RatioKind>(kind));
+        ASSERT_TRUE(worst);
+        const int members = IsBeamKind(worst->Kind) ? 3 : 4;
+        for (int k = 1; k <= 5; ++k)
+            for (int m = 1; m <= members; ++m)
+                if (const auto r = c.At(worst->Kind, m, k).Ratio) {
+                    EXPECT_GE(*r, worst->Ratio);
+                }
+        EXPECT_EQ(c.At(worst->Kind, worst->Member, worst->Storey).Ratio, worst->Ratio);
+    }
+    struct Case {
+        WorstRatio worst;
+        char mark;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{RatioKind::BeamSupportMoment, 0.4812, 1, 1},
+         '.',
+         "Support moments: approximate as low as 0.48 of elastic, beam 1-2, storey 1"},
+        {{RatioKind::BeamMidspanMoment, 1.445, 19, 20},
+         ',',
+         "Mid-span moments: approximate as low as 1,45 of elastic, beam 19-20, storey 20"},
+        {{RatioKind::ColumnMomentIncrement, 0.0, 2, 3},
+         '.',
+         "Column moment increments: approximate as low as 0.00 of elastic, column 2, storey 3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorstRatioText(c.worst, c.mark), c.text);
+}

@@ -1,0 +1,28 @@
+// What start-up builds: the program's windows, and nothing the user has not asked for yet.
+
+#include "model/FrameModel.h"
+#include "ui/Windows.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+
+using namespace kestrum;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noFileDialogIsBuiltUntilTheFirstSave();
+};
+
+void StartupTest::noFileDialogIsBuiltUntilTheFirstSave() {
+    FrameModel model;
+    Windows windows(model);
+    windows.frmMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.frmMain));
+    for (QWidget* widget : QApplication::allWidgets())
+        QVERIFY2(!qobject_cast<QFileDialog*>(widget), "a file dialog exists at start-up");
+}
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
