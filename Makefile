@@ -1,6 +1,7 @@
 # The entry point: `make run` and `make test` install what is missing, build and go.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+SOFT_BUILD ?= build-soft
 WINDOWS_BUILD ?= build-windows
 ARM64_BUILD   ?= build-arm64
 JOBS       ?= $(shell nproc)
@@ -8,7 +9,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
-           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format \
+           libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format clang \
            dpkg-dev file desktop-file-utils
 
 # The cross toolchains and the runners of their programs, installed by the targets that use them.
@@ -17,8 +18,8 @@ ARM64_PACKAGES   = g++-aarch64-linux-gnu qemu-user
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-asan bench screenshots format format-check qt-free-check \
-        package test-package deps-windows deps-arm64 test-windows test-arm64 clean
+.PHONY: all deps configure build run test test-asan test-soft bench screenshots format format-check \
+        qt-free-check package test-package deps-windows deps-arm64 test-windows test-arm64 clean
 
 all: build
 
@@ -56,10 +57,18 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Built with Clang, so that CI builds with both compilers.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON \
+	    -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The core and batch-tool tests with the software extended arithmetic in place of the x87's.
+test-soft: deps
+	cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_GUI=OFF -DKESTRUM_SOFT_EXTENDED=ON
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BENCH=ON -DKESTRUM_TESTS=OFF
@@ -109,4 +118,4 @@ qt-free-check:
 	tools/check-qt-free.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(WINDOWS_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) build-bench $(WINDOWS_BUILD) $(ARM64_BUILD)

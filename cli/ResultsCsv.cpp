@@ -1,5 +1,6 @@
 #include "cli/Results.h"
 #include "framefile/FileNumber.h"
+#include "model/NumberText.h"
 
 namespace kestrum::cli {
 

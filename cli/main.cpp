@@ -35,15 +35,16 @@ constexpr int ReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
 constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
 #endif
 
-// The whole input; "-" is standard input.
+// The whole input, or as much as shows it too large for a frame file; "-" is standard input.
 std::string readInput(const std::string& path) {
     const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), ReadFlags);
     if (fd < 0)
         throw InputError(std::strerror(errno));
     std::string text;
     char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+    ssize_t got = 0;
+    while (text.size() <= static_cast<std::size_t>(MaxFrameFileSize) &&
+           (got = ::read(fd, buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<std::size_t>(got));
     const int error = errno;
     if (fd != STDIN_FILENO)

@@ -1,10 +1,10 @@
 #include "elastic/ElasticComparison.h"
 
+#include "elastic/ComparisonTable.h"
 #include "model/Extended.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace kestrum {
@@ -88,6 +88,14 @@ std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& c, RatioKind k
     return worst;
 }
 
+std::string BeamName(int span) {
+    return "beam " + FormatInteger(span) + "-" + FormatInteger(span + 1);
+}
+
+std::string ColumnName(int line) {
+    return "column " + FormatInteger(line);
+}
+
 const char* RatioKindName(RatioKind kind) {
     switch (kind) {
     case RatioKind::BeamSupportMoment:
@@ -105,14 +113,9 @@ const char* RatioKindName(RatioKind kind) {
 }
 
 std::string WorstRatioText(const WorstRatio& worst, char mark) {
-    char digits[64];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, worst.Ratio, std::chars_format::fixed, 2).ptr;
-    std::string ratio(digits, end);
-    std::replace(ratio.begin(), ratio.end(), '.', mark);
-    const std::string member = IsBeamKind(worst.Kind) ? "beam " + FormatInteger(worst.Member) +
-                                                            "-" + FormatInteger(worst.Member + 1)
-                                                      : "column " + FormatInteger(worst.Member);
+    const std::string ratio = FormatRatio(worst.Ratio, mark);
+    const std::string member =
+        IsBeamKind(worst.Kind) ? BeamName(worst.Member) : ColumnName(worst.Member);
     return std::string(RatioKindName(worst.Kind)) + ": approximate as low as " + ratio +
            " of elastic, " + member + ", storey " + FormatInteger(worst.Storey);
 }

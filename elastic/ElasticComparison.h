@@ -63,6 +63,10 @@ std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& comparison, Ra
 // two decimals and the given decimal mark.
 std::string WorstRatioText(const WorstRatio& worst, char mark);
 
+// "beam 1-2" (between column lines 1 and 2), "column 3".
+std::string BeamName(int span);
+std::string ColumnName(int line);
+
 // "Support moments", "Mid-span moments", "Beam shears", "Column axial forces",
 // "Column moment increments".
 const char* RatioKindName(RatioKind kind);

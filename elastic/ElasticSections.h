@@ -14,6 +14,10 @@ struct ElasticSections {
     bool AxialDeformation = true;       // false: members keep their length (the hand methods' view)
 };
 
+// The rectangles the default sections come from: width, then depth in the plane of the frame.
+inline constexpr double DefaultBeamWidth = 0.30, DefaultBeamDepth = 0.50;
+inline constexpr double DefaultColumnWidth = 0.40, DefaultColumnDepth = 0.40;
+
 // Area and second moment of a solid rectangle, width across the bending axis, depth in the plane
 // of the frame.
 struct RectangleSection {

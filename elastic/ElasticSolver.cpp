@@ -4,6 +4,7 @@
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@ MemberTerms termsOf(double E, double A, double I, double length, bool axial) {
             6 * EI / (length * length), 4 * EI / length, 2 * EI / length};
 }
 
+// The factorisation of the last frame shape solved on this thread. The matrix's pattern and
+// its ordering depend only on the counts and the variant, so solving the same frame again with
+// other values (as the window does on every keystroke) refills and factorises numbers only.
+struct FactorCache {
+    int AxisCount = 0;
+    int StoreyCount = 0;
+    bool AxialDeformation = false;
+    Eigen::SparseMatrix<double> Stiffness;
+    std::vector<int> ValueIndex; // of each assembled entry, in assembly order
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> Factor;
+};
+
 // The frame's equations: which unknown each node displacement is, and the stiffness and load
 // that the members give them. Level k = StoreyCount + 1 is the base.
 class StiffnessSystem {
@@ -53,7 +66,7 @@ public:
         const int perLevel = sections.AxialDeformation ? 3 * n_ : n_ + 1;
         unknowns_ = perLevel * s_;
         load_ = Eigen::VectorXd::Zero(unknowns_);
-        triplets_.reserve(static_cast<std::size_t>(36 * (2 * n_ - 1) * s_));
+        entries_.reserve(static_cast<std::size_t>(36 * (2 * n_ - 1) * s_));
     }
 
     NodeDofs Dofs(int i, int k) const {
@@ -77,24 +90,49 @@ public:
     }
 
     Eigen::VectorXd Solve() const {
-        Eigen::SparseMatrix<double> stiffness(unknowns_, unknowns_);
-        stiffness.setFromTriplets(triplets_.begin(), triplets_.end());
-        const Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> factor(stiffness);
-        if (factor.info() != Eigen::Success)
+        thread_local FactorCache cache;
+        const bool axial = sections_.AxialDeformation;
+        if (cache.AxisCount != n_ || cache.StoreyCount != s_ || cache.AxialDeformation != axial) {
+            cache.AxisCount = 0; // stays invalid if the analysis below throws
+            cache.Stiffness.resize(unknowns_, unknowns_);
+            cache.Stiffness.setFromTriplets(entries_.begin(), entries_.end());
+            cache.ValueIndex.clear();
+            for (const auto& t : entries_)
+                cache.ValueIndex.push_back(static_cast<int>(
+                    &cache.Stiffness.coeffRef(t.row(), t.col()) - cache.Stiffness.valuePtr()));
+            cache.Factor.analyzePattern(cache.Stiffness);
+            cache.AxisCount = n_;
+            cache.StoreyCount = s_;
+            cache.AxialDeformation = axial;
+        } else {
+            double* values = cache.Stiffness.valuePtr();
+            std::fill(values, values + cache.Stiffness.nonZeros(), 0.0);
+            for (std::size_t e = 0; e < entries_.size(); ++e)
+                values[cache.ValueIndex[e]] += entries_[e].value();
+        }
+        cache.Factor.factorize(cache.Stiffness);
+        if (cache.Factor.info() != Eigen::Success)
             throw ElasticDomainError(
                 "Elastic check: the frame's stiffness cannot be factorised; check the sections.");
-        return factor.solve(load_);
+        return cache.Factor.solve(load_);
     }
 
 private:
-    // Adds a member's 6 x 6 stiffness on the displacements (u, v, rotation) of ends a and b.
-    // Only the lower triangle is kept, as the factorisation reads no more.
-    void add(const NodeDofs& a, const NodeDofs& b, const Matrix6& k) {
+    // Adds a member's 6 x 6 stiffness on the displacements (u, v, rotation) of ends a and b,
+    // where the displacement along the member's axis (0: u, 1: v) couples only with itself.
+    // Which entries are added depends on the frame's shape alone, never on the values; only the
+    // lower triangle is kept, as the factorisation reads no more.
+    void add(const NodeDofs& a, const NodeDofs& b, const Matrix6& k, int axis) {
         const std::array<int, 6> dof{a.U, a.V, a.Rotation, b.U, b.V, b.Rotation};
-        for (int p = 0; p < 6; ++p)
-            for (int q = 0; q < 6; ++q)
-                if (dof[p] >= 0 && dof[q] >= 0 && dof[p] >= dof[q] && k[p][q] != 0)
-                    triplets_.emplace_back(dof[p], dof[q], k[p][q]);
+        for (int p = 0; p < 6; ++p) {
+            for (int q = 0; q < 6; ++q) {
+                const bool axialP = p % 3 == axis, axialQ = q % 3 == axis;
+                if (axialP != axialQ || (axialP && !sections_.AxialDeformation))
+                    continue;
+                if (dof[p] >= 0 && dof[q] >= 0 && dof[p] >= dof[q])
+                    entries_.emplace_back(dof[p], dof[q], k[p][q]);
+            }
+        }
     }
 
     void addLoad(int dof, double value) {
@@ -113,7 +151,8 @@ private:
               {0, b, d, 0, -b, e},
               {-c, 0, 0, c, 0, 0},
               {0, -a, -b, 0, a, -b},
-              {0, b, e, 0, -b, d}}});
+              {0, b, e, 0, -b, d}}},
+            0);
         // The joints take the fixed-end forces of the load, reversed.
         const double w = frame_.BeamLoad[j][k];
         const NodeDofs left = Dofs(j, k), right = Dofs(j + 1, k);
@@ -134,7 +173,8 @@ private:
               {-b, 0, d, b, 0, e},
               {-a, 0, b, a, 0, b},
               {0, -c, 0, 0, c, 0},
-              {-b, 0, e, b, 0, d}}});
+              {-b, 0, e, b, 0, d}}},
+            1);
     }
 
     const FrameModel& frame_;
@@ -142,7 +182,7 @@ private:
     int n_;
     int s_;
     int unknowns_;
-    std::vector<Eigen::Triplet<double>> triplets_;
+    std::vector<Eigen::Triplet<double>> entries_;
     Eigen::VectorXd load_;
 };
 

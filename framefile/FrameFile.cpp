@@ -1,19 +1,20 @@
 #include "framefile/FrameFile.h"
 
 #include "framefile/FileNumber.h"
+#include "framefile/JsonEvents.h"
 #include "framefile/JsonLists.h"
-#include "framefile/JsonTree.h"
+#include "framefile/ShownText.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 namespace kestrum {
 
 namespace {
-
-using Kind = JsonNode::Kind;
 
 constexpr std::string_view ColumnLines = "columnLines";
 constexpr std::string_view Storeys = "storeys";
@@ -23,8 +24,8 @@ constexpr std::string_view Loads = "loads";
 constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, SpanLengths,
                                                          StoreyHeights, Loads};
 
-// The frame object, a list of storeys, a list of spans.
-constexpr std::size_t FrameDepth = 3;
+// A member's value is at most a list (of storeys) of lists (of spans).
+constexpr std::size_t KeptListDepth = 2;
 
 [[noreturn]] void fail(std::string_view where, std::string_view why) {
     std::string message(where);
@@ -38,92 +39,164 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
-// Every member named once, no other member, in any order.
-void checkMembers(const JsonNode& frame) {
-    if (frame.kind != Kind::Object)
-        throw FrameFileError({}, "the file must hold one JSON object");
-    for (auto it = frame.members.begin(); it != frame.members.end(); ++it) {
-        const std::string& name = it->first;
-        if (std::find(MemberNames.begin(), MemberNames.end(), name) == MemberNames.end())
-            throw FrameFileError({}, "unknown member " + quoted(name));
-        if (std::any_of(frame.members.begin(), it, [&](const auto& m) { return m.first == name; }))
+// A member's value as far as a frame can use it: a number's or string's text, or a list of such
+// values or of lists of them. A list keeps one entry more than a frame can use, enough to tell
+// that it is too long; anything deeper is kept as its kind alone.
+struct Entry {
+    JsonKind kind = JsonKind::Null;
+    std::string text;
+    std::vector<Entry> items;
+};
+
+bool isValue(const Entry& entry) {
+    return entry.kind == JsonKind::Number || entry.kind == JsonKind::String;
+}
+
+// Keeps the frame's members as the reader meets them, so no input builds more than a frame's
+// worth; stops at a fault the events alone show.
+class FrameCollector final : public JsonEvents {
+public:
+    std::array<std::optional<Entry>, MemberNames.size()> Members;
+
+    void Value(JsonKind kind, std::string&& text) override {
+        if (Entry* entry = place(kind))
+            entry->text = std::move(text);
+    }
+    void Open(JsonKind kind) override {
+        if (depth_++ == 0) {
+            if (kind != JsonKind::Object)
+                notAnObject();
+            return;
+        }
+        Entry* entry = place(kind);
+        if (entry && kind == JsonKind::Array)
+            open_.push_back(entry);
+        else
+            ++skipped_;
+    }
+    void Close() override {
+        if (--depth_ == 0)
+            return;
+        if (skipped_ > 0)
+            --skipped_;
+        else
+            open_.pop_back();
+    }
+    void Key(std::string&& name) override {
+        if (depth_ != 1) // a member of an object inside a value
+            return;
+        const auto found = std::find(MemberNames.begin(), MemberNames.end(), name);
+        if (found == MemberNames.end())
+            throw FrameFileError({}, "unknown member " + quoted(ShownText(name)));
+        member_ = static_cast<std::size_t>(found - MemberNames.begin());
+        if (Members[member_])
             throw FrameFileError({}, "member " + quoted(name) + " given twice");
     }
-    for (const std::string_view name : MemberNames) {
-        if (std::none_of(frame.members.begin(), frame.members.end(),
-                         [&](const auto& m) { return m.first == name; }))
-            throw FrameFileError({}, "missing member " + quoted(name));
+
+private:
+    [[noreturn]] static void notAnObject() {
+        throw FrameFileError({}, "the file must hold one JSON object");
     }
-}
 
-const JsonNode& member(const JsonNode& frame, std::string_view name) {
-    return std::find_if(frame.members.begin(), frame.members.end(),
-                        [&](const auto& m) { return m.first == name; })
-        ->second;
-}
+    // Where the new value is kept, or nowhere.
+    Entry* place(JsonKind kind) {
+        if (depth_ == 0)
+            notAnObject();
+        if (skipped_ > 0)
+            return nullptr;
+        Entry* entry = nullptr;
+        if (open_.empty()) {
+            entry = &Members[member_].emplace();
+        } else {
+            Entry& list = *open_.back();
+            if (open_.size() > KeptListDepth ||
+                list.items.size() > static_cast<std::size_t>(MaxCount))
+                return nullptr;
+            entry = &list.items.emplace_back();
+        }
+        entry->kind = kind;
+        return entry;
+    }
 
-int readCount(const JsonNode& node, std::string_view name, int low, int high) {
+    std::size_t depth_ = 0;    // how many arrays and objects are open, the frame's included
+    std::size_t member_ = 0;   // the member whose value is being read
+    std::vector<Entry*> open_; // the lists being kept, outermost first
+    std::size_t skipped_ = 0;  // how many containers deep the reader is in what is not kept
+};
+
+int readCount(const Entry& entry, std::string_view name, int low, int high) {
     int value = 0;
-    const char* end = node.text.data() + node.text.size();
-    const auto [stop, error] = std::from_chars(node.text.data(), end, value);
-    if (node.kind != Kind::Number || error != std::errc{} || stop != end || value < low ||
+    const char* end = entry.text.data() + entry.text.size();
+    const auto [stop, error] = std::from_chars(entry.text.data(), end, value);
+    if (entry.kind != JsonKind::Number || error != std::errc{} || stop != end || value < low ||
         value > high)
         fail(name,
              "must be a whole number from " + FormatInteger(low) + " to " + FormatInteger(high));
     return value;
 }
 
-double readNumber(const JsonNode& node, std::string_view where) {
-    if (node.kind != Kind::Number && node.kind != Kind::String)
+double readNumber(const Entry& entry, std::string_view where) {
+    if (!isValue(entry))
         fail(where, "must be a number");
     try {
-        return ReadFileNumber(node.text);
+        return ReadFileNumber(entry.text);
     } catch (const KestrumError& e) {
         fail(where, e.what());
     }
 }
 
 // One value for all count entries, or a list of count entries, one per part ("span", "storey").
-// entry(i, node, where) reads entry i from its node.
-template <class Entry>
-void readEntries(const JsonNode& node, std::string_view where, int count, std::string_view part,
-                 Entry entry) {
-    if (node.kind == Kind::Number || node.kind == Kind::String) {
+// read(i, entry, where) reads entry i.
+template <class Read>
+void readEntries(const Entry& entry, std::string_view where, int count, std::string_view part,
+                 Read read) {
+    if (isValue(entry)) {
         for (int i = 1; i <= count; ++i)
-            entry(i, node, where);
+            read(i, entry, where);
         return;
     }
-    if (node.kind != Kind::Array || node.items.size() != static_cast<std::size_t>(count))
+    if (entry.kind != JsonKind::Array || entry.items.size() != static_cast<std::size_t>(count))
         fail(where, "must be one value or a list of " + FormatInteger(count) + ", one per " +
                         std::string(part));
     for (int i = 1; i <= count; ++i) {
         std::string place(where);
         place.append(", ").append(part).append(" ").append(FormatInteger(i));
-        entry(i, node.items[i - 1], place);
+        read(i, entry.items[i - 1], place);
     }
 }
 
 FrameModel readFrame(std::string_view text) {
-    const JsonNode frame = ReadJson(text, FrameDepth);
-    checkMembers(frame);
+    if (text.size() > static_cast<std::size_t>(MaxFrameFileSize))
+        throw FrameFileError({}, "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
+                                     FormatInteger(MaxFrameFileSize) +
+                                     " bytes), the most a frame file may hold");
+    FrameCollector collector;
+    ReadJsonEvents(text, collector);
+    for (std::size_t i = 0; i < MemberNames.size(); ++i)
+        if (!collector.Members[i])
+            throw FrameFileError({}, "missing member " + quoted(MemberNames[i]));
+    const auto member = [&](std::string_view name) -> const Entry& {
+        return *collector.Members[static_cast<std::size_t>(
+            std::find(MemberNames.begin(), MemberNames.end(), name) - MemberNames.begin())];
+    };
 
     FrameModel m;
-    m.AxisCount = readCount(member(frame, ColumnLines), ColumnLines, 2, MaxCount);
-    m.StoreyCount = readCount(member(frame, Storeys), Storeys, 1, MaxCount);
+    m.AxisCount = readCount(member(ColumnLines), ColumnLines, 2, MaxCount);
+    m.StoreyCount = readCount(member(Storeys), Storeys, 1, MaxCount);
     const int spans = m.AxisCount - 1;
-    readEntries(member(frame, SpanLengths), SpanLengths, spans, "span",
-                [&](int j, const JsonNode& node, std::string_view where) {
-                    m.SpanLength[j] = readNumber(node, where);
+    readEntries(member(SpanLengths), SpanLengths, spans, "span",
+                [&](int j, const Entry& entry, std::string_view where) {
+                    m.SpanLength[j] = readNumber(entry, where);
                 });
-    readEntries(member(frame, StoreyHeights), StoreyHeights, m.StoreyCount, "storey",
-                [&](int k, const JsonNode& node, std::string_view where) {
-                    m.StoreyHeight[k] = readNumber(node, where);
+    readEntries(member(StoreyHeights), StoreyHeights, m.StoreyCount, "storey",
+                [&](int k, const Entry& entry, std::string_view where) {
+                    m.StoreyHeight[k] = readNumber(entry, where);
                 });
-    readEntries(member(frame, Loads), Loads, m.StoreyCount, "storey",
-                [&](int k, const JsonNode& storey, std::string_view storeyWhere) {
+    readEntries(member(Loads), Loads, m.StoreyCount, "storey",
+                [&](int k, const Entry& storey, std::string_view storeyWhere) {
                     readEntries(storey, storeyWhere, spans, "span",
-                                [&](int j, const JsonNode& node, std::string_view where) {
-                                    m.BeamLoad[j][k] = readNumber(node, where);
+                                [&](int j, const Entry& entry, std::string_view where) {
+                                    m.BeamLoad[j][k] = readNumber(entry, where);
                                 });
                 });
     return m;
@@ -156,14 +229,17 @@ void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view ind
     name(Storeys);
     out.append(FormatInteger(m.StoreyCount)).append(",\n");
     name(SpanLengths);
-    AppendJsonList(out, spans, [&](int j) { return m.SpanLength[j]; });
+    AppendJsonList(
+        out, spans, [&](int j) { return m.SpanLength[j]; }, AppendFrameNumber);
     out += ",\n";
     name(StoreyHeights);
-    AppendJsonList(out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; });
+    AppendJsonList(
+        out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; }, AppendFrameNumber);
     out += ",\n";
     name(Loads);
-    AppendStoreyLists(out, inner, m.StoreyCount, spans,
-                      [&](int j, int k) { return m.BeamLoad[j][k]; });
+    AppendStoreyLists(
+        out, inner, m.StoreyCount, spans, [&](int j, int k) { return m.BeamLoad[j][k]; },
+        AppendFrameNumber);
     out.append("\n").append(indent).append("}");
 }
 

@@ -15,6 +15,7 @@
 #include "model/Errors.h"
 #include "model/FrameModel.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,19 @@ private:
     std::string reason_;
 };
 
+// A frame is a few kilobytes; a larger text is refused before it is read. Reading a bad text can
+// take about twenty times its size (the JSON library keeps and quotes all it has read since the
+// last value several times over), so this keeps the memory for any input well below 100 MB.
+inline constexpr std::int32_t MaxFrameFileSize = 4 << 20;
+
 // What a frame file holds.
 struct FrameFileContent {
     FrameModel Frame; // counts and inputs set, results zero
 };
 
 // Reads a frame file's text; source names it in messages (a file name, "standard input", or
-// empty). Throws FrameFileError, with the exact message of the program's conversion for a bad
-// number.
+// empty). Throws FrameFileError at the first fault, with the message of the program's conversion
+// for a bad number; text from the file is quoted as ShownText shows it.
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
 
 // The model's inputs as a frame file, lists written in full. Lines after the first start with

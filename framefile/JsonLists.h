@@ -9,13 +9,18 @@
 
 namespace kestrum {
 
+// How a number is written: AppendFileNumber or AppendFrameNumber.
+using NumberWriter = void (*)(std::string& out, double value);
+
 // "[a, b, c]": value(i) for i = 1..count.
-template <class Value> void AppendJsonList(std::string& out, int count, Value value) {
+template <class Value>
+void AppendJsonList(std::string& out, int count, Value value,
+                    NumberWriter write = AppendFileNumber) {
     out += '[';
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
             out += ", ";
-        AppendFileNumber(out, value(i));
+        write(out, value(i));
     }
     out += ']';
 }
@@ -24,11 +29,12 @@ template <class Value> void AppendJsonList(std::string& out, int count, Value va
 // value(i, k) for i = 1..count in storey k.
 template <class Value>
 void AppendStoreyLists(std::string& out, std::string_view indent, int storeys, int count,
-                       Value value) {
+                       Value value, NumberWriter write = AppendFileNumber) {
     out += "[\n";
     for (int k = 1; k <= storeys; ++k) {
         out.append(indent).append("  ");
-        AppendJsonList(out, count, [&](int i) { return value(i, k); });
+        AppendJsonList(
+            out, count, [&](int i) { return value(i, k); }, write);
         out += k < storeys ? ",\n" : "\n";
     }
     out.append(indent).append("]");

@@ -6,9 +6,9 @@ namespace kestrum {
 
 namespace {
 // The extended values nearest to the coefficients, not the doubles.
-constexpr Extended MidSpanCoefficient = 0.08L;
-constexpr Extended SupportCoefficient = 0.045L;
-constexpr Extended ShearCoefficient = 0.5L;
+constexpr Extended MidSpanCoefficient = Extended::FromBits({0xa3d70a3d70a3d70a, 0x3ffb}); // 0.08
+constexpr Extended SupportCoefficient = Extended::FromBits({0xb851eb851eb851ec, 0x3ffa}); // 0.045
+constexpr Extended ShearCoefficient = 0.5;
 } // namespace
 
 void ComputeBeamResults(FrameModel& m) {

@@ -1,11 +1,11 @@
 #include "model/NumberText.h"
 
 #include "model/Errors.h"
+#include "model/ExactDecimal.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,137 +15,18 @@ namespace kestrum {
 
 namespace {
 
-using Wide = unsigned __int128;
-
 constexpr std::uint64_t TenTo14 = 100'000'000'000'000;
 constexpr std::uint64_t TenTo15 = 1'000'000'000'000'000;
-constexpr std::uint64_t TenTo17 = 100'000'000'000'000'000;
-constexpr std::uint64_t TenTo18 = 1'000'000'000'000'000'000;
 
-// 5^0 to 5^55, the last power of five below 2^128.
-constexpr auto PowersOfFive = [] {
-    std::array<Wide, 56> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 5;
-    return p;
-}();
-
-int BitLength(Wide n) {
-    const auto high = static_cast<std::uint64_t>(n >> 64);
-    if (high != 0)
-        return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+int BitLength(std::uint64_t n) {
+    return 64 - std::countl_zero(n);
 }
 
-// n / 2^shift for 0 < shift < 128, rounded to nearest, ties to even.
-Wide RoundingShift(Wide n, int shift) {
-    const Wide quotient = n >> shift;
-    const Wide rest = n & ((Wide(1) << shift) - 1);
-    const Wide half = Wide(1) << (shift - 1);
-    return quotient + (rest > half || (rest == half && (quotient & 1) != 0));
-}
-
-// n / d for d < 2^127, rounded to nearest, ties to even.
-Wide RoundingDivide(Wide n, Wide d) {
-    const Wide quotient = n / d;
-    const Wide twiceRest = 2 * (n % d);
-    return quotient + (twiceRest > d || (twiceRest == d && (quotient & 1) != 0));
-}
-
-// Runs its scope with every floating-point exception masked and gives the caller back its own
-// floating-point state (flags included) afterwards.
-class QuietFloatingPoint {
-public:
-    QuietFloatingPoint() { std::feholdexcept(&saved_); }
-    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
-    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
-    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
-
-private:
-    std::fenv_t saved_;
-};
-
-// An x87 extended value taken apart: |v| = significand × 2^exponent.
-struct Unpacked {
-    bool negative;
-    bool special; // infinity or NaN
-    std::uint64_t significand;
-    int exponent;
-};
-
-Unpacked Unpack(Extended v) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &v, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
-    return {(signAndExponent & 0x8000) != 0, biased == 0x7fff, significand,
-            std::max(biased, 1) - 16383 - 63};
-}
-
-// |v| ≈ 0.d1…d18 × 10^exponent, digits holding d1…d18 as an integer in [10^17, 10^18).
-struct LeadingDigits {
-    std::uint64_t digits;
-    int exponent;
-};
-
-// m × 2^e × 10^k rounded to an integer, when 128 bits hold every step exactly.
-std::optional<Wide> ScaledExactly(std::uint64_t m, int e, int k) {
-    const auto fives = static_cast<std::size_t>(k >= 0 ? k : -k);
-    if (fives >= PowersOfFive.size())
-        return std::nullopt;
-    const Wide five = PowersOfFive[fives];
-    const int twos = e + k;
-    if (k >= 0) {
-        if (BitLength(m) + BitLength(five) > 128)
-            return std::nullopt;
-        const Wide n = Wide(m) * five;
-        if (twos >= 0)
-            return BitLength(n) + twos <= 128 ? std::optional(n << twos) : std::nullopt;
-        return -twos < 128 ? std::optional(RoundingShift(n, -twos)) : std::nullopt;
-    }
-    if (twos >= 0)
-        return BitLength(m) + twos <= 127 ? std::optional(RoundingDivide(Wide(m) << twos, five))
-                                          : std::nullopt;
-    return BitLength(five) - twos <= 126 ? std::optional(RoundingDivide(m, five << -twos))
-                                         : std::nullopt;
-}
-
-// The leading digits of m × 2^e by integer arithmetic; nothing when 128 bits do not suffice
-// (for doubles, magnitudes outside about 1E-15 to 1E47).
-std::optional<LeadingDigits> ExactLeadingDigits(std::uint64_t m, int e) {
-    // With 2^(b-1) <= |v| < 2^b, floor(log10 |v|) is within one of floor((b-1)·log10 2).
-    const int b = BitLength(m) + e;
-    int k = 17 - ((b - 1) * 78913 >> 18);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto scaled = ScaledExactly(m, e, k);
-        if (!scaled)
-            return std::nullopt;
-        if (*scaled < TenTo17)
-            ++k;
-        else if (*scaled >= TenTo18)
-            --k;
-        else
-            return LeadingDigits{static_cast<std::uint64_t>(*scaled), 18 - k};
-    }
-    return std::nullopt;
-}
-
-// The leading digits of a positive magnitude from its exact 18-digit scientific text; the
-// double conversion is the faster one and raises no flags, so only the extended one is quieted.
-LeadingDigits PrintedLeadingDigits(Extended magnitude, bool isDouble) {
+// The leading digits of a positive double from its exact 18-digit scientific text.
+LeadingDigits PrintedLeadingDigits(double magnitude) {
     char text[40];
-    const char* end = nullptr;
-    if (isDouble) {
-        end = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
-                            std::chars_format::scientific, 17)
-                  .ptr;
-    } else {
-        const QuietFloatingPoint quiet;
-        end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17)
-                  .ptr;
-    }
+    const char* end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
     // d.ddddddddddddddddde±x
     std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
     for (int i = 2; i < 19; ++i)
@@ -190,30 +71,30 @@ constexpr std::size_t MaxNumberText = 32;
 
 // Writes the text of v into text and returns its end.
 char* WriteNumber(char (&text)[MaxNumberText], Extended v, char mark) {
-    const Unpacked u = Unpack(v);
+    const ExtendedBits u = v.Bits();
     const auto literal = [&text](std::string_view s) {
         return std::copy(s.begin(), s.end(), text);
     };
-    if (u.special)
-        return literal((u.significand << 1) != 0 ? "NAN" : u.negative ? "-INF" : "INF");
-    if (u.significand == 0)
+    if (u.Special())
+        return literal(u.IsNaN() ? "NAN" : u.Negative() ? "-INF" : "INF");
+    if (u.IsZero())
         return literal("0");
 
     char* out = text;
-    if (u.negative)
+    if (u.Negative())
         *out++ = '-';
 
     const int trailingZeros = std::countr_zero(u.significand);
     const std::uint64_t m = u.significand >> trailingZeros;
-    const int e = u.exponent + trailingZeros;
+    const int e = u.Exponent() + trailingZeros;
     // Whole numbers below 10^15 are their own text.
     if (e >= 0 && BitLength(m) + e <= 50 && (m << e) < TenTo15)
         return std::to_chars(out, text + sizeof text, m << e).ptr;
 
-    const auto exact = ExactLeadingDigits(m, e);
     // 53 significant bits within the double exponent range, subnormals included.
     const bool isDouble = BitLength(m) <= 53 && e >= -1074 && BitLength(m) + e <= 1024;
-    const LeadingDigits lead = exact ? *exact : PrintedLeadingDigits(std::fabs(v), isDouble);
+    const LeadingDigits lead =
+        isDouble ? PrintedLeadingDigits(std::fabs(v.ToDouble())) : ExactLeadingDigits(m, e);
 
     // Fifteen significant digits, rounded by the 16th digit alone.
     std::uint64_t digits = lead.digits / 1000;
@@ -302,28 +183,11 @@ public:
             return std::nullopt;
         if (order <= -4951)
             return Extended(0); // below half the smallest subnormal, 3.6E-4951
-        if (const auto value = Convert(d, scale))
-            return value;
-        if (order > 0)
-            return std::nullopt;
-        // from_chars refuses subnormal results: read the value scaled into the normal range and
-        // scale it back, rounding once more.
-        return *Convert(d, scale + 64) * 1e-64L;
+        return ExactDecimalValue(d, static_cast<int>(scale));
     }
 
 private:
     static constexpr int KeptDigits = 100;
-
-    static std::optional<Extended> Convert(std::string_view digits, long long scale) {
-        char text[KeptDigits + 24];
-        char* out = std::copy(digits.begin(), digits.end(), text);
-        *out++ = 'e';
-        out = std::to_chars(out, text + sizeof text, scale).ptr;
-        Extended value;
-        if (std::from_chars(text, out, value).ec != std::errc())
-            return std::nullopt;
-        return value;
-    }
 
     char digits_[KeptDigits];
     int count_ = 0;
@@ -375,7 +239,6 @@ Extended ParseNumber(std::string_view text, char mark) {
     if (i != text.size())
         throw ConvertError(text);
 
-    const QuietFloatingPoint quiet;
     const auto value = significand.Value(exponent - fractionDigits);
     if (!value)
         throw ConvertError(text);

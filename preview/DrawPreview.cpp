@@ -5,7 +5,6 @@
 #include "model/NumberText.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace kestrum {
@@ -13,8 +12,8 @@ namespace kestrum {
 namespace {
 
 // The extended values nearest to the margin fractions, not the doubles.
-constexpr Extended WideMargin = 0.08L;
-constexpr Extended NarrowMargin = 0.04L;
+constexpr Extended WideMargin = Extended::FromBits({0xa3d70a3d70a3d70a, 0x3ffb});   // 0.08
+constexpr Extended NarrowMargin = Extended::FromBits({0xa3d70a3d70a3d70a, 0x3ffa}); // 0.04
 
 // Pixel positions are 32-bit and wrap on overflow: widths that nearly cancel can carry the
 // running position far beyond the box and back.
@@ -26,13 +25,8 @@ std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-// Rounds to nearest, ties to even (the default rounding mode).
-Extended rounded(Extended v) {
-    return std::nearbyint(v);
-}
-
 std::int32_t margin(std::int32_t size, Extended fraction) {
-    return static_cast<std::int32_t>(rounded(size * fraction));
+    return static_cast<std::int32_t>((size * fraction).RoundedToInteger().TruncatedToInt64());
 }
 
 double sum(const EntryArray& values, int count) {
@@ -51,11 +45,11 @@ std::int32_t scaled(std::int32_t room, double part, double total) {
             throw InvalidOperationError();
         throw ZeroDivideError();
     }
-    const Extended r = rounded(dividend / total);
-    constexpr Extended Limit = 0x1p63L;
+    const Extended r = (dividend / total).RoundedToInteger();
+    constexpr Extended Limit = 0x1p63;
     if (!(r >= -Limit && r < Limit))
         throw InvalidOperationError();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(r)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r.TruncatedToInt64()));
 }
 
 void line(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

@@ -1,5 +1,6 @@
 #include "results/UAnalys.h"
 
+#include "elastic/UElastic.h"
 #include "files/SafeTextFile.h"
 #include "results/ResultsFile.h"
 #include "ui_UAnalys.h"
@@ -24,6 +25,7 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
 
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));
+    connect(ui->Elastic1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Elastic1Click));
 }
 
 TfrmAnalys::~TfrmAnalys() = default;
@@ -69,6 +71,13 @@ SaveFileDialog& TfrmAnalys::saveDialog() {
 
 void TfrmAnalys::Close1Click() {
     close();
+}
+
+void TfrmAnalys::Elastic1Click() {
+    if (!frmElastic_)
+        frmElastic_ = new TfrmElastic(this);
+    frmElastic_->SetFrame(*model_);
+    frmElastic_->ShowModal();
 }
 
 } // namespace kestrum

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FrameModel.h"
 #include "model/TextTable.h"
 #include "widgets/ModalDialog.h"
 
@@ -11,8 +12,10 @@ namespace Ui {
 class TfrmAnalys;
 }
 class SaveFileDialog;
+class TfrmElastic;
 
-// The results window: shows the results table and saves it as a fixed-width text file.
+// The results window: shows the results table and saves it as a fixed-width text file; opens the
+// elastic check of the frame analysed.
 class TfrmAnalys : public ModalDialog {
     Q_OBJECT
 public:
@@ -22,6 +25,9 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
+    // The frame whose results are shown, read by the elastic check.
+    void SetModel(const kestrum::FrameModel& model) { model_ = &model; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +35,7 @@ protected:
 private:
     void Save1Click();
     void Close1Click();
+    void Elastic1Click();
 
     // Qt's file dialog builds its widgets, file-system model and icons with it: a large share of
     // start-up, so it is made on the first save.
@@ -36,6 +43,8 @@ private:
 
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
+    const kestrum::FrameModel* model_ = nullptr;
+    TfrmElastic* frmElastic_ = nullptr;   // made on first use
     QString fileName_ = "Kestrum-Output"; // the last confirmed save, full path
 };
 

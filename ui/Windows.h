@@ -15,6 +15,7 @@ struct Windows {
     explicit Windows(kestrum::FrameModel& model)
         : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain) {
         frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
+        frmAnalys.SetModel(model);
     }
 
     TfrmMain frmMain;

@@ -1,15 +1,20 @@
 #include "widgets/ErrorBox.h"
 
 #include "model/Errors.h"
+#include "widgets/TextMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringDecoder>
 #include <QTimer>
 
 namespace kestrum {
 
 namespace {
+
+std::function<void(const QString&)>& Hook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 QString DecodeMessage(const std::string& text) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -33,17 +38,25 @@ QString ApplicationTitle() {
 }
 
 void ShowErrorBox(const std::string& message) {
+    const QString text = DecodeMessage(ErrorBoxText(message));
+    if (Hook()) {
+        Hook()(text);
+        return;
+    }
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    DecodeMessage(kestrum::ErrorBoxText(message)), QMessageBox::Ok, parent);
+    TextMessageBox box(QStyle::SP_MessageBoxCritical, ApplicationTitle(), text, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
 void ShowErrorBoxLater(const std::string& message) {
     QTimer::singleShot(0, qApp, [message] { ShowErrorBox(message); });
+}
+
+void SetErrorBoxHook(std::function<void(const QString& text)> hook) {
+    Hook() = std::move(hook);
 }
 
 } // namespace kestrum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace kestrum {
@@ -12,10 +13,14 @@ QString ApplicationTitleFromPath(const QString& filePath);
 QString ApplicationTitle();
 
 // The standard error report: a modal box over the active window with the error's text (a full
-// stop added where the message lacks one), the stop icon and a single OK button. Messages are
-// UTF-8; bytes that are not are read as Latin-1.
+// stop added where the message lacks one) as plain text, the stop icon and a single OK button.
+// Messages are UTF-8; bytes that are not are read as Latin-1.
 void ShowErrorBox(const std::string& message);
 // The same, from the event loop: for paint handlers, which must not open a modal box themselves.
 void ShowErrorBoxLater(const std::string& message);
+
+// For tests, after KeePassXC's "next answer": while a hook is set, it takes every box's text in
+// place of the box, which is then not shown. An empty hook shows boxes again.
+void SetErrorBoxHook(std::function<void(const QString& text)> hook);
 
 } // namespace kestrum

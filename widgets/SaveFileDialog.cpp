@@ -1,7 +1,8 @@
 #include "widgets/SaveFileDialog.h"
 
+#include "widgets/TextMessageBox.h"
+
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace kestrum {
 
@@ -17,9 +18,13 @@ void SaveFileDialog::accept() {
     if (!files.isEmpty()) {
         const QFileInfo chosen(files.first());
         if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("%1\nThe folder does not exist. Check the path and try again.")
-                                     .arg(chosen.absoluteFilePath()));
+            TextMessageBox warning(
+                QStyle::SP_MessageBoxWarning, windowTitle(),
+                tr("%1\nThe folder does not exist. Check the path and try again.")
+                    .arg(chosen.absoluteFilePath()),
+                this);
+            warning.setObjectName(QStringLiteral("FolderWarning"));
+            warning.exec();
             return;
         }
     }

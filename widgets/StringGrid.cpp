@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace kestrum {
 
@@ -229,6 +230,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
 }
 
+// A tab order set after the grid was built leaves the editor behind at the end of the window's
+// focus chain, where Tab and Shift+Tab would reach it out of turn: it follows its grid.
+void StringGrid::showEvent(QShowEvent* event) {
+    setTabOrder(this, editor_);
+    QAbstractScrollArea::showEvent(event);
+}
+
 void StringGrid::focusInEvent(QFocusEvent* event) {
     if (editorWanted()) {
         editor_->setFocus(event->reason());
@@ -238,13 +246,8 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
-    if (!editor_->hasFocus())
+    if (!editor_->hasFocus() || next)
         return QAbstractScrollArea::focusNextPrevChild(next);
-    // A tab order set after the grid was built leaves the editor behind at the end of the
-    // window's focus chain; Tab from it must go on from the grid's place.
-    setTabOrder(this, editor_);
-    if (next)
-        return QAbstractScrollArea::focusNextPrevChild(true);
     // Backwards from the editor the grid itself comes first, and it would hand the focus
     // straight back: step over it.
     const Qt::FocusPolicy policy = focusPolicy();
@@ -265,8 +268,11 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             event->accept(); // these stay in the cell: no shortcut may take them
             return true;
         }
-        if (event->type() == QEvent::KeyPress && editorKey(key))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            bringEditorBack(key);
+            if (editorKey(key))
+                return true;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
@@ -378,8 +384,7 @@ bool StringGrid::isDataCell(int col, int row) const {
 }
 
 bool StringGrid::editorWanted() const {
-    return editable_ && isDataCell(currentCol_, currentRow_) &&
-           !cellRect(currentCol_, currentRow_).isEmpty();
+    return editable_ && isDataCell(currentCol_, currentRow_);
 }
 
 void StringGrid::updateScrollBars() {
@@ -389,17 +394,40 @@ void StringGrid::updateScrollBars() {
     }
 }
 
+// Scrolled out of view, the current cell's editor waits out of sight with the focus, so that
+// no key is lost; back in view, it selects its whole text, as on any arrival.
 void StringGrid::placeEditor() {
-    if (editorWanted()) {
-        editor_->setGeometry(cellRect(currentCol_, currentRow_));
-        editor_->show();
-        if (hasFocus())
-            editor_->setFocus();
+    if (!editorWanted()) {
+        if (editor_->hasFocus())
+            setFocus(); // keep the focus in the grid rather than let hiding pass it on
+        editor_->hide();
         return;
     }
-    if (editor_->hasFocus())
-        setFocus(); // keep the focus in the grid rather than let hiding pass it on
-    editor_->hide();
+    const QRect cell = cellRect(currentCol_, currentRow_);
+    if (cell.isEmpty()) {
+        editor_->move(-editor_->width() - 1, -editor_->height() - 1);
+        editorAway_ = true;
+    } else {
+        editor_->setGeometry(cell);
+        if (std::exchange(editorAway_, false))
+            editor_->selectAll();
+    }
+    editor_->show();
+    if (hasFocus())
+        editor_->setFocus();
+}
+
+// A key typed while the current cell is out of view brings it back first.
+void StringGrid::bringEditorBack(const QKeyEvent* event) {
+    const int key = event->key();
+    const bool leavesTheGrid = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool modifierAlone = key == Qt::Key_Shift || key == Qt::Key_Control ||
+                               key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (!editorAway_ || leavesTheGrid || modifierAlone)
+        return;
+    scrollIntoView(Qt::Horizontal, currentCol_);
+    scrollIntoView(Qt::Vertical, currentRow_);
+    placeEditor();
 }
 
 void StringGrid::loadEditor() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
 
@@ -76,6 +77,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +102,7 @@ private:
     bool editorWanted() const;
     void updateScrollBars();
     void placeEditor();
+    void bringEditorBack(const QKeyEvent* event);
     void loadEditor();
     void moveCurrent(int col, int row, bool extend);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
@@ -118,6 +121,7 @@ private:
     int anchorRow_ = 1;
     int sizingCol_ = -1;
     bool selecting_ = false;
+    bool editorAway_ = false; // the current cell, and so its editor, is scrolled out of view
     QLineEdit* editor_;
 };
 

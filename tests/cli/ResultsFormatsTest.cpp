@@ -1,7 +1,7 @@
+#include "JsonTree.h"
 #include "cli/Analyse.h"
 #include "cli/InputError.h"
 #include "cli/Results.h"
-#include "framefile/JsonTree.h"
 
 #include <bit>
 #include <charconv>

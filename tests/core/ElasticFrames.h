@@ -45,6 +45,17 @@ inline FrameModel WithNegatedLoads(FrameModel f) {
     return f;
 }
 
+inline FrameModel MirroredLeftRight(const FrameModel& f) {
+    FrameModel m = f;
+    const int n = f.AxisCount;
+    for (int j = 1; j < n; ++j) {
+        m.SpanLength[j] = f.SpanLength[n - j];
+        for (int k = 1; k <= f.StoreyCount; ++k)
+            m.BeamLoad[j][k] = f.BeamLoad[n - j][k];
+    }
+    return m;
+}
+
 struct Variant {
     std::string Name;
     bool AxialDeformation;

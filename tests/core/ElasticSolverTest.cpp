@@ -170,14 +170,8 @@ TEST(ElasticSolver, SpanMomentsAreTheExtremesAlongTheBeam) {
 }
 
 TEST(ElasticSolver, MirroredFrameGivesMirroredResults) {
-    const FrameModel f = IrregularFrame();
+    const FrameModel f = IrregularFrame(), m = MirroredLeftRight(f);
     const int n = f.AxisCount, s = f.StoreyCount;
-    FrameModel m = f;
-    for (int j = 1; j < n; ++j) {
-        m.SpanLength[j] = f.SpanLength[n - j];
-        for (int k = 1; k <= s; ++k)
-            m.BeamLoad[j][k] = f.BeamLoad[n - j][k];
-    }
     for (const Variant& v : BothVariants) {
         SCOPED_TRACE(v.Name);
         const ElasticResults a = SolveElastic(f, SectionsFor(v));
@@ -345,4 +339,29 @@ TEST(ElasticSolver, ResultsBeyondTheDoubleRangeAreAnOverflow) {
     const FrameModel f = ElasticFrame({4.0, 4.0}, {3.0}, [](int, int) { return 1e306; });
     for (const Variant& v : BothVariants)
         EXPECT_THROW(SolveElastic(f, SectionsFor(v)), OverflowError) << v.Name;
+}
+
+TEST(ElasticSolver, SolvingOtherFramesInBetweenChangesNothing) {
+    // The factorisation's pattern is reused for a frame of the same shape: values must not carry
+    // over from one solve to the next, whichever shapes and variants come between.
+    const FrameModel f = IrregularFrame();
+    const FrameModel sameShape = WithNegatedLoads(MirroredLeftRight(f));
+    const FrameModel otherShape = ElasticFrame({4.0, 4.0}, {3.0}, [](int, int) { return 1.0; });
+    for (const Variant& v : BothVariants) {
+        SCOPED_TRACE(v.Name);
+        const ElasticResults first = SolveElastic(f, SectionsFor(v));
+        ElasticSections stiffer = SectionsFor(v);
+        stiffer.ColumnInertia *= 3;
+        for (const auto& [frame, sections] :
+             {std::pair{sameShape, SectionsFor(v)},
+              {f, stiffer},
+              {otherShape, SectionsFor(v)},
+              {f, SectionsFor(BothVariants[v.AxialDeformation ? 1 : 0])}}) {
+            SolveElastic(frame, sections);
+            const ElasticResults again = SolveElastic(f, SectionsFor(v));
+            EXPECT_EQ(again.Beam[2][3].MLeft, first.Beam[2][3].MLeft);
+            EXPECT_EQ(again.Column[4][1].MBottom, first.Column[4][1].MBottom);
+            EXPECT_EQ(again.Sway[2], first.Sway[2]);
+        }
+    }
 }

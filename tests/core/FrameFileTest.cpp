@@ -1,12 +1,20 @@
 #include "framefile/FrameFile.h"
 
+#include "framefile/FileNumber.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <sstream>
+#include <sys/resource.h>
 
 using namespace kestrum;
 
@@ -93,4 +101,217 @@ TEST(FrameFile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     } catch (const FrameFileError& e) {
         EXPECT_STREQ(e.what(), "loads, storey 1, span 1: must be a number");
     }
+}
+
+TEST(FrameFile, EveryRejectionNamesThePlaceAndTheReason) {
+    const auto frame = [](const std::string& loads) {
+        return R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3, "loads": )" +
+               loads + "}";
+    };
+    const std::string valid = frame("1000");
+    const auto column = [](const std::string& text, const std::string& from) {
+        return "line 1, column " + std::to_string(text.find(from) + 1);
+    };
+    const std::string cut = std::string(40, '7') + "...";
+    const std::string unterminated = frame("\"" + std::string(200, 'x'));
+    const std::string nulAfter = valid + std::string("\0junk", 5);
+    const std::string hugeNumber = frame(std::string(5000, '9'));
+    std::string longList = R"({"loads": [)";
+    for (int i = 0; i < 1000; ++i)
+        longList += "1, ";
+    longList += R"(1], "columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3})";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a list too deep", frame("[[[null]]]"), "loads, storey 1, span 1: must be a number"},
+        {"NUL after the object", nulAfter,
+         column(nulAfter, std::string(1, '\0')) + ": a NUL byte, which JSON does not allow"},
+        {"NUL in a string", frame(R"("4\u0000")"),
+         R"(loads: '4\u0000' is not a valid floating point value)"},
+        {"control characters in a name", R"({"a\nb\u001f\u007f": 1})",
+         R"(unknown member "a\nb\u001f\u007f")"},
+        {"a long bad value", frame("\"" + std::string(200, '7') + "x\""),
+         "loads: '" + cut + "' is not a valid floating point value"},
+        {"a long name", "{\"" + std::string(200, '7') + "\": 1}", "unknown member \"" + cut + "\""},
+        {"a long unterminated string", unterminated,
+         "line 1, column " + std::to_string(unterminated.size() + 1) +
+             ": syntax error while parsing value - invalid string: missing closing quote; last "
+             "read: '\"" +
+             std::string(39, 'x') + "...'"},
+        {"a long bare number beyond every range", hugeNumber,
+         column(hugeNumber, "999") + ": '" + std::string(40, '9') +
+             "...' is not a valid floating point value"},
+        {"a list too long before the counts", longList,
+         "loads: must be one value or a list of 1, one per storey"},
+        {"larger than the limit", valid + std::string(MaxFrameFileSize, ' '),
+         "larger than 4 MiB (4194304 bytes), the most a frame file may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadFrameFile(c.text, "frame.json");
+            ADD_FAILURE() << "no error";
+        } catch (const FrameFileError& e) {
+            EXPECT_EQ(e.Reason(), c.reason);
+            EXPECT_EQ(e.what(), "frame.json: " + c.reason);
+        }
+    }
+}
+
+// The program reads a number by rounding its text to the extended format and then to a double;
+// the shortest text that a correctly rounding parser reads back may then give a neighbour.
+TEST(FrameFile, EveryNumberIsWrittenAsATextThatReadsBackTheSame) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{ReadFileNumber("4122.0076038618035"), "4122.0076038618035"}, Case{0.1, "0.1"},
+          Case{-0.0, "-0"}, Case{720, "720"}, Case{1e300, "1e+300"}, Case{5e-324, "5e-324"},
+          Case{std::numeric_limits<double>::max(), "1.7976931348623157e+308"}}) {
+        std::string text;
+        AppendFrameNumber(text, c.value);
+        EXPECT_EQ(text, c.text);
+    }
+
+    // Every bit pattern, and values of a frame's size with every last bit.
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> frameSized(0.0, 10000.0);
+    int failures = 0;
+    std::string text;
+    for (int i = 0; i < 2'000'000 && failures < 10; ++i) {
+        const double value = i % 2 == 0 ? std::bit_cast<double>(random()) : frameSized(random);
+        if (!std::isfinite(value))
+            continue;
+        text.clear();
+        AppendFrameNumber(text, value);
+        if (std::bit_cast<std::uint64_t>(ReadFileNumber(text)) !=
+            std::bit_cast<std::uint64_t>(value)) {
+            ++failures;
+            ADD_FAILURE() << text << " does not read back as "
+                          << std::bit_cast<std::uint64_t>(value);
+        }
+    }
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// The address space this process may still take: 100 MB beyond what it has now. AddressSanitizer
+// reserves terabytes of address space, so there the inputs only run.
+void capMemory() {
+    if (UnderAddressSanitizer)
+        return;
+    std::ifstream status("/proc/self/status");
+    std::size_t sizeKiB = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:"))
+            sizeKiB = std::stoul(line.substr(7));
+    const rlim_t limit = (sizeKiB << 10) + (100u << 20);
+    const rlimit cap{limit, limit};
+    if (sizeKiB == 0 || ::setrlimit(RLIMIT_AS, &cap) != 0) {
+        std::fprintf(stderr, "cannot cap the memory\n");
+        std::exit(2);
+    }
+}
+
+// Reads the text; any outcome but a frame or a FrameFileError with a short message free of
+// control characters ends the process with a report.
+void readOrReport(const std::string& text, const std::string& name) {
+    try {
+        ReadFrameFile(text, "input");
+    } catch (const FrameFileError& e) {
+        const std::string_view message = e.what();
+        if (message.size() > 300 || std::any_of(message.begin(), message.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            })) {
+            std::fprintf(stderr, "%s: message %.400s\n", name.c_str(), e.what());
+            std::exit(1);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        std::exit(1);
+    }
+}
+
+// Random bytes, and a valid frame with a few bytes changed, inserted or removed.
+void readRandomInputs() {
+    std::mt19937 random(1213);
+    const std::string valid = FrameFileText(readFrame(exampleText("irregular-frame.json")));
+    const auto byte = [&] { return static_cast<char>(random() % 256); };
+    for (int i = 0; i < 20'000; ++i) {
+        std::string noise(random() % 64, '\0');
+        std::generate(noise.begin(), noise.end(), byte);
+        readOrReport(noise, "random bytes " + std::to_string(i));
+
+        std::string changed = valid;
+        for (int change = 0; change < 1 + static_cast<int>(random() % 4); ++change) {
+            const std::size_t at = random() % changed.size();
+            switch (random() % 3) {
+            case 0:
+                changed[at] = byte();
+                break;
+            case 1:
+                changed.insert(at, 1, byte());
+                break;
+            default:
+                changed.erase(at, 1);
+            }
+        }
+        readOrReport(changed, "changed frame " + std::to_string(i));
+    }
+}
+
+// Inputs as large as a frame file may be: start, then part repeated to the size, then end, built
+// in one string in the capped process.
+void readHugeInput(const char* name, std::string_view start, std::string_view part,
+                   std::string_view end) {
+    std::string text;
+    text.reserve(MaxFrameFileSize);
+    text.append(start);
+    while (text.size() + part.size() + end.size() <= static_cast<std::size_t>(MaxFrameFileSize))
+        text.append(part);
+    text.append(end);
+    readOrReport(text, name);
+}
+
+void readHugeInputs() {
+    const std::string frame =
+        R"({"columnLines": 3, "storeys": 2, "spanLengths": 4, "storeyHeights": 3, "loads": )";
+    readOrReport(std::string(MaxFrameFileSize + 1, ' '), "beyond the limit");
+    readHugeInput("NUL bytes", "", std::string(1, '\0'), "");
+    readHugeInput("deep lists", frame, "[", "");
+    readHugeInput("deep objects", frame, R"({"a": )", "");
+    readHugeInput("a long list", frame + "[", "1.5, ", "1]}");
+    readHugeInput("a long inner list", frame + "[[", "1.5, ", "1]]}");
+    readHugeInput("a long number", frame, "9", "}");
+    readHugeInput("a long string", frame + "\"", "9", "\"}");
+    readHugeInput("a long name", "{\"", "n", "\": 1}");
+    readHugeInput("many lines", "", "\n", frame + "true}");
+    readHugeInput("many members", R"({"storeys": 2, )", R"("x": 1, )", "}");
+    readHugeInput("empty lists, then a fault", frame + "[", "[],", "x");
+    readHugeInput("spaces, then a fault", "", " ", "x");
+}
+
+} // namespace
+
+TEST(FrameFileLimits, RandomAndHugeInputsAreRefusedWithinAMemoryCap) {
+    EXPECT_EXIT(
+        {
+            capMemory();
+            readRandomInputs();
+            readHugeInputs();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

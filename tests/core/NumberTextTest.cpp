@@ -1,5 +1,6 @@
 #include "model/NumberText.h"
 
+#include "ExtendedValues.h"
 #include "model/Errors.h"
 #include "model/Extended.h"
 
@@ -17,23 +18,9 @@
 namespace kestrum {
 namespace {
 
-using Limits = std::numeric_limits<Extended>;
-
-Extended FromBits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
-}
-
-std::string HexText(Extended v) {
-    char text[48];
-    return std::string(text,
-                       std::to_chars(text, text + sizeof text, v, std::chars_format::hex).ptr);
-}
-
-// Equal down to the sign of zero.
-testing::AssertionResult Same(Extended actual, Extended expected) {
-    if (actual == expected && std::signbit(actual) == std::signbit(expected))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << HexText(actual) << " instead of " << HexText(expected);
+// Decimal fractions as the extended values nearest to them: one correctly rounded division.
+Extended Quotient(std::int64_t n, std::int64_t d) {
+    return Extended(n) / Extended(d);
 }
 
 struct Formatted {
@@ -77,9 +64,9 @@ TEST(FormatNumber, ZeroInfinityAndNaN) {
     ExpectTexts({
         {"zero", 0.0, "0"},
         {"negative zero has no sign", -0.0, "0"},
-        {"infinity", Limits::infinity(), "INF"},
-        {"negative infinity", -Limits::infinity(), "-INF"},
-        {"not a number", Limits::quiet_NaN(), "NAN"},
+        {"infinity", ExtendedInfinity, "INF"},
+        {"negative infinity", -ExtendedInfinity, "-INF"},
+        {"not a number", ExtendedNaN, "NAN"},
     });
 }
 
@@ -122,21 +109,21 @@ TEST(FormatNumber, SixteenthOfEighteenDigitsDecides) {
         {"large", 1.631423046506935e+29, "1.63142304650694E29"},
         {"tiny", 4.409741482119845e-21, "4.40974148211985E-21"},
         {"huge", 4.362855582511755e+109, "4.36285558251176E109"},
-        {"extended, 18 digits end 500", 1.000000000000004999L, "1.00000000000001"},
-        {"extended, 18 digits end 450", 1.0000000000000045L, "1"},
+        {"extended, 18 digits end 500", FromBits(0x3fff, 0x800000000000b41c), "1.00000000000001"},
+        {"extended, 18 digits end 450", FromBits(0x3fff, 0x800000000000a221), "1"},
     });
 }
 
 TEST(FormatNumber, ExtremesOfTheFormats) {
     ExpectTexts({
-        {"largest double", FromBits(0x7fefffffffffffff), "1.79769313486232E308"},
-        {"smallest subnormal double", FromBits(0x0000000000000001), "4.94065645841247E-324"},
-        {"smallest normal double", FromBits(0x0010000000000000), "2.2250738585072E-308"},
-        {"largest subnormal double", FromBits(0x000fffffffffffff), "2.2250738585072E-308"},
+        {"largest double", FromDoubleBits(0x7fefffffffffffff), "1.79769313486232E308"},
+        {"smallest subnormal double", FromDoubleBits(0x0000000000000001), "4.94065645841247E-324"},
+        {"smallest normal double", FromDoubleBits(0x0010000000000000), "2.2250738585072E-308"},
+        {"largest subnormal double", FromDoubleBits(0x000fffffffffffff), "2.2250738585072E-308"},
         {"longest double text", -1.2345678901234567e-100, "-1.23456789012346E-100"},
-        {"largest extended", Limits::max(), "1.18973149535723E4932"},
-        {"smallest subnormal extended", Limits::denorm_min(), "3.64519953188247E-4951"},
-        {"longest extended text", -Limits::min(), "-3.36210314311209E-4932"},
+        {"largest extended", LargestExtended, "1.18973149535723E4932"},
+        {"smallest subnormal extended", SmallestSubnormalExtended, "3.64519953188247E-4951"},
+        {"longest extended text", -SmallestNormalExtended, "-3.36210314311209E-4932"},
     });
 }
 
@@ -159,27 +146,27 @@ TEST(FormatNumber, DefaultMarkIsReadAtTheCall) {
     const Extended value = ParseNumber("0,25");
     DecimalMark = previous;
     EXPECT_EQ(text, "0,5");
-    EXPECT_TRUE(Same(value, 0.25L));
+    EXPECT_TRUE(Same(value, 0.25));
 }
 
 TEST(ParseNumber, AcceptedForms) {
     ExpectValues({
-        {"  12.5  ", 12.5L},
+        {"  12.5  ", 12.5},
         {"+7", 7},
         {"007", 7},
-        {".5", 0.5L},
+        {".5", 0.5},
         {"5.", 5},
-        {".", 0.0L},
-        {"+.", 0.0L},
-        {"-.", -0.0L},
-        {"-0", -0.0L},
+        {".", 0.0},
+        {"+.", 0.0},
+        {"-.", -0.0},
+        {"-0", -0.0},
         {"1e3", 1000},
         {"1E3", 1000},
         {"1E+3", 1000},
         {"1E", 1},
         {"1E+", 1},
         {"1E-", 1},
-        {" -1.5E-3 ", -0.0015L},
+        {" -1.5E-3 ", -Quotient(15, 10000)},
         // Leading zeros leave the exponent's magnitude below 500, so all its digits are taken.
         {"1E0000000005", 100000},
     });
@@ -188,26 +175,26 @@ TEST(ParseNumber, AcceptedForms) {
 // The value is rounded once, to the extended format, not to a double.
 TEST(ParseNumber, ExtendedPrecision) {
     ExpectValues({
-        {"0.1", 0.1L},
-        {"1.79769313486232E308", 1.79769313486232E308L},
-        {"1.18973149535723176502E4932", Limits::max()},
+        {"0.1", Quotient(1, 10)},
+        {"1.79769313486232E308", FromBits(0x43ff, 0x8000000000005204)},
+        {"1.18973149535723176502E4932", LargestExtended},
         // 1 + 2^-64 lies halfway between two extended values: a tie rounds to even, and a digit
         // beyond the hundredth still breaks the tie.
         {"1.0000000000000000000542101086242752217003726400434970855712890625", 1},
         {"1.0000000000000000000542101086242752217003726400434970855712890625"
          "0000000000000000000000000000000000000000000000000000000000000001",
-         1 + Limits::epsilon()},
+         FromBits(0x3fff, 0x8000000000000001)},
     });
 }
 
 TEST(ParseNumber, UnderflowGivesSubnormalOrZero) {
     ExpectValues({
-        {"3.6451995318824746025E-4951", Limits::denorm_min()},
-        {"2E-4951", Limits::denorm_min()},
-        {"1E-4951", 0.0L},
-        {"-1E-4999", -0.0L},
-        {"1E-4940", std::ldexp(27433340514.0L, -16445)},
-        {"1E-600", 1e-600L},
+        {"3.6451995318824746025E-4951", SmallestSubnormalExtended},
+        {"2E-4951", SmallestSubnormalExtended},
+        {"1E-4951", 0.0},
+        {"-1E-4999", -0.0},
+        {"1E-4940", FromBits(0x0000, 27433340514)},
+        {"1E-600", FromBits(0x3835, 0xe5a04aa62b553e9a)},
     });
 }
 
@@ -224,7 +211,7 @@ TEST(ParseNumber, RejectedTexts) {
 }
 
 TEST(ParseNumber, CommaMark) {
-    ExpectValues({{"1,5", 1.5L}, {",5", 0.5L}, {"1E-5", 1e-5L}, {"-2,5E2", -250}}, ',');
+    ExpectValues({{"1,5", 1.5}, {",5", 0.5}, {"1E-5", Quotient(1, 100000)}, {"-2,5E2", -250}}, ',');
     ExpectRejected({"1.5", "1,2,3"}, ',');
 }
 
@@ -240,12 +227,12 @@ TEST(ParseNumber, ErrorCarriesTheWholeText) {
 }
 
 TEST(ParseNumber, ValuesBeyondTheDoubleRangeFailWhenStored) {
-    const Extended largestDouble = ParseNumber(FormatNumber(FromBits(0x7fefffffffffffff)));
+    const Extended largestDouble = ParseNumber(FormatNumber(FromDoubleBits(0x7fefffffffffffff)));
     EXPECT_GT(largestDouble, Extended(std::numeric_limits<double>::max()));
     EXPECT_THROW(StoreDouble(largestDouble), OverflowError);
     EXPECT_THROW(StoreDouble(ParseNumber("1E600")), OverflowError);
-    EXPECT_TRUE(Same(StoreDouble(ParseNumber("1E-600")), 0.0L));
-    EXPECT_TRUE(Same(StoreDouble(ParseNumber("4.94065645841247E-324")), FromBits(1)));
+    EXPECT_TRUE(Same(StoreDouble(ParseNumber("1E-600")), 0.0));
+    EXPECT_TRUE(Same(StoreDouble(ParseNumber("4.94065645841247E-324")), FromDoubleBits(1)));
 }
 
 TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
@@ -257,7 +244,7 @@ TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
     EXPECT_THROW(ParseNumber("1E4999"), ConvertError);
     FormatNumber(0.1);
     FormatNumber(1e-300);
-    FormatNumber(Limits::denorm_min());
+    FormatNumber(SmallestSubnormalExtended);
     const int flags = std::fetestexcept(FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(flags, FE_DIVBYZERO);
@@ -267,17 +254,19 @@ TEST(NumberText, LeavesTheCallersFloatingPointFlags) {
 TEST(NumberText, MarkChangedBetweenFormatAndParse) {
     EXPECT_THROW(ParseNumber(FormatNumber(1.5, '.'), ','), ConvertError);
     EXPECT_THROW(ParseNumber(FormatNumber(1.5, ','), '.'), ConvertError);
-    EXPECT_TRUE(Same(ParseNumber(FormatNumber(1e-5, '.'), ','), 1e-5L));
+    EXPECT_TRUE(Same(ParseNumber(FormatNumber(1e-5, '.'), ','), Quotient(1, 100000)));
     EXPECT_TRUE(Same(ParseNumber(FormatNumber(720, ','), '.'), 720));
 }
 
+#ifdef KESTRUM_X87_REFERENCE
 // The value rounded to 15 significant digits by the 16th of its 18 leading digits, taken from
-// the standard library's exact scientific text rather than from FormatNumber's own arithmetic.
+// the standard library's exact scientific text of the x87 value rather than from FormatNumber's
+// own arithmetic, and read back by the standard library.
 Extended RoundedTo15Digits(Extended v) {
+    const long double magnitude = std::fabs(ToLongDouble(v));
     char text[48];
     const char* end =
-        std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 17)
-            .ptr;
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
     std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
     for (int i = 2; i < 19; ++i)
         digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
@@ -286,9 +275,9 @@ Extended RoundedTo15Digits(Extended v) {
     int exponent = 0;
     std::from_chars(text + 21, end, exponent);
     scientific += std::to_string((text[20] == '-' ? -exponent : exponent) - 14);
-    Extended value = 0;
+    long double value = 0;
     std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
-    return std::signbit(v) ? -value : value;
+    return FromLongDouble(v.Bits().Negative() ? -value : value);
 }
 
 void ExpectRoundTrip(Extended v, std::size_t longest) {
@@ -296,39 +285,46 @@ void ExpectRoundTrip(Extended v, std::size_t longest) {
         const std::string text = FormatNumber(v, mark);
         Extended back = 0;
         EXPECT_NO_THROW(back = ParseNumber(text, mark)) << text;
-        EXPECT_TRUE(Same(back, RoundedTo15Digits(v))) << HexText(v) << " gave " << text;
+        EXPECT_TRUE(Same(back, RoundedTo15Digits(v))) << BitsText(v) << " gave " << text;
         EXPECT_LE(text.size(), longest) << text;
         EXPECT_EQ(FormatNumber(back, mark), text) << "15 digits are not kept: " << text;
     }
 }
+#endif
 
 // Format, parse back: the value rounded to 15 digits, over a fixed sample of bit patterns.
 TEST(NumberText, RoundTrip) {
+#ifndef KESTRUM_X87_REFERENCE
+    GTEST_SKIP() << "the reference conversions need the x87 long double";
+#else
     for (const std::uint64_t bits :
          {0x0000000000000001ull, 0x000fffffffffffffull, 0x0010000000000000ull,
           0x7fefffffffffffffull, 0x3ff0000000000000ull, 0x3fefffffffffffffull,
           0x4330000000000000ull, 0x43e0000000000000ull, 0xbfb999999999999aull})
-        ExpectRoundTrip(FromBits(bits), 22);
+        ExpectRoundTrip(FromDoubleBits(bits), 22);
 
     std::mt19937_64 random(20240517);
     const auto isFinite = [](std::uint64_t bits) { return (bits >> 52 & 0x7ff) != 0x7ff; };
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t bits = random();
         if (isFinite(bits) && (bits << 1) != 0)
-            ExpectRoundTrip(FromBits(bits), 22);
+            ExpectRoundTrip(FromDoubleBits(bits), 22);
     }
-    // Doubles of the size results have, where the integer arithmetic is used.
+    // Doubles of the size results have.
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t exponent = 1023 - 60 + random() % 230;
-        ExpectRoundTrip(FromBits((random() & 0x800fffffffffffffull) | exponent << 52), 22);
+        ExpectRoundTrip(FromDoubleBits((random() & 0x800fffffffffffffull) | exponent << 52), 22);
     }
-    // Extended values that are not doubles, over the whole extended range.
-    std::uniform_int_distribution<int> powers(-16445, 16383);
+    // Extended values that are not doubles, over the whole extended range, subnormals included.
     for (int i = 0; i < 500; ++i) {
-        const Extended sign = (random() & 1) != 0 ? -1 : 1;
-        const auto significand = static_cast<Extended>(random() | 1ull << 63) / 0x1p64L;
-        ExpectRoundTrip(sign * std::ldexp(significand, powers(random)), 23);
+        const auto signAndExponent =
+            static_cast<std::uint16_t>(random() % 0x7fff | (random() & 0x8000));
+        const std::uint64_t significand = random() | (signAndExponent & 0x7fff ? 1ull << 63 : 1);
+        const Extended v = FromBits(signAndExponent,
+                                    significand >> (signAndExponent & 0x7fff ? 0 : random() % 64));
+        ExpectRoundTrip(v, 23);
     }
+#endif
 }
 
 TEST(NumberText, IgnoresTheProcessLocale) {
@@ -339,7 +335,7 @@ TEST(NumberText, IgnoresTheProcessLocale) {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
     ExpectTexts({{"fraction", 1234567.891, "1234567.891"}, {"scientific", 1.5e-10, "1.5E-10"}});
-    ExpectValues({{"12.5", 12.5L}, {"-1.5E-3", -0.0015L}});
+    ExpectValues({{"12.5", 12.5}, {"-1.5E-3", -Quotient(15, 10000)}});
     ExpectRejected({"1,5"});
 }
 

@@ -2,49 +2,63 @@
 
 #include "model/Errors.h"
 #include "widgets/HandlerGuard.h"
+#include "widgets/SaveFileDialog.h"
+#include "widgets/TextMessageBox.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
-#include <QTimer>
+#include <QTextEdit>
 #include <stdexcept>
 
 using namespace kestrum;
 
 namespace {
 
-// What the error box showed before the queued action closed it with its OK button.
+// What a box showed before it was closed with its OK button.
 struct SeenBox {
     bool closed = false;
+    QString objectName;
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     qsizetype buttons = 0;
-    QMessageBox::StandardButtons standardButtons;
     QWidget* parent = nullptr;
+    QRect frame;
+    bool wholeTextInView = false;
+    bool scrolls = false;
 };
 
-// A modal box runs its own event loop, so it is closed from a timer that waits for it to show.
-void CloseNextErrorBox(SeenBox& seen) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->objectName() != "ErrorBox")
-            return;
-        timer->stop();
-        timer->deleteLater();
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->buttons().size();
-        seen.standardButtons = box->standardButtons();
-        seen.parent = box->parentWidget();
-        box->button(QMessageBox::Ok)->click();
-        seen.closed = true;
-    });
-    timer->start(0);
+// A modal box runs its own event loop once shown, so the answer is queued before the box opens,
+// on an object of the test's own, so that it never outlives the test.
+struct NextBox {
+    NextBox();
+    QObject scope;
+    SeenBox seen;
+};
+
+NextBox::NextBox() {
+    QMetaObject::invokeMethod(
+        &scope,
+        [&seen = seen] {
+            auto* box = qobject_cast<TextMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box && box->isVisible());
+            seen.objectName = box->objectName();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.buttons = box->findChild<QDialogButtonBox*>()->buttons().size();
+            seen.parent = box->parentWidget();
+            seen.frame = box->frameGeometry();
+            auto* view = box->findChild<QTextEdit*>();
+            seen.wholeTextInView = view->document()->size().height() <= view->viewport()->height();
+            seen.scrolls = view->verticalScrollBar()->isVisible();
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            seen.closed = true;
+        },
+        Qt::QueuedConnection);
 }
 
 struct Handlers {
@@ -79,6 +93,9 @@ private slots:
     void boxShowsTheErrorText_data();
     void boxShowsTheErrorText();
     void boxSitsOverTheActiveWindow();
+    void longTextWrapsWithinTheScreen_data();
+    void longTextWrapsWithinTheScreen();
+    void folderWarningShowsThePathAsTyped();
     void laterBoxWaitsForTheEventLoop();
     void guardReportsAndReturns_data();
     void guardReportsAndReturns();
@@ -121,38 +138,86 @@ void ErrorBoxTest::boxShowsTheErrorText_data() {
                                 << "Cannot create file \"/tmp/Ä\". No space.";
     QTest::newRow("Latin-1 text") << QByteArray("'\xC4' is not a valid floating point value")
                                   << "'Ä' is not a valid floating point value.";
+    QTest::newRow("markup as typed") << QByteArray("'<b>12</b><br>x&amp;' is not a valid value")
+                                     << "'<b>12</b><br>x&amp;' is not a valid value.";
 }
 
 void ErrorBoxTest::boxShowsTheErrorText() {
     QFETCH(QByteArray, message);
     QFETCH(QString, text);
-    SeenBox seen;
-    CloseNextErrorBox(seen);
+    NextBox next;
+    const SeenBox& seen = next.seen;
     ShowErrorBox(message.toStdString());
     QVERIFY(seen.closed);
+    QCOMPARE(seen.objectName, QStringLiteral("ErrorBox"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.title, QStringLiteral("Errorboxtest"));
-    QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
-    QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void ErrorBoxTest::boxSitsOverTheActiveWindow() {
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    SeenBox seen;
-    CloseNextErrorBox(seen);
+    NextBox next;
+    const SeenBox& seen = next.seen;
     ShowErrorBox("Stream write error");
     QVERIFY(seen.closed);
     QCOMPARE(seen.parent, &window);
 }
 
+void ErrorBoxTest::longTextWrapsWithinTheScreen_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("one word") << QString(3200, u'7') << false;
+    QTest::newRow("words") << QString("12345 ").repeated(500) << false;
+    QTest::newRow("beyond any screen") << QString(60000, u'x') << true;
+}
+
+// A text pasted into a box comes back in its message whole: the box shows all of it on the
+// screen, and scrolls only when the whole screen is too small.
+void ErrorBoxTest::longTextWrapsWithinTheScreen() {
+    QFETCH(QString, typed);
+    QFETCH(bool, scrolls);
+    NextBox next;
+    const SeenBox& seen = next.seen;
+    ShowErrorBox(ConvertError(typed.toStdString()).what());
+    QVERIFY(seen.closed);
+    QCOMPARE(seen.text, "'" + typed + "' is not a valid floating point value.");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(seen.scrolls, scrolls);
+    if (scrolls)
+        QVERIFY(seen.frame.height() > screen.height() * 3 / 4);
+    else
+        QVERIFY(seen.wholeTextInView);
+    QVERIFY2(screen.contains(seen.frame), qPrintable(QString("%1,%2 %3x%4")
+                                                         .arg(seen.frame.x())
+                                                         .arg(seen.frame.y())
+                                                         .arg(seen.frame.width())
+                                                         .arg(seen.frame.height())));
+}
+
+// The save dialog refuses a folder that does not exist and names it as typed.
+void ErrorBoxTest::folderWarningShowsThePathAsTyped() {
+    SaveFileDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString typed = "/no-such-<b>folder</b>&amp;/x.txt";
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+    NextBox next;
+    const SeenBox& seen = next.seen;
+    dialog.accept();
+    QVERIFY(seen.closed);
+    QCOMPARE(seen.objectName, QStringLiteral("FolderWarning"));
+    QCOMPARE(seen.text, typed + "\nThe folder does not exist. Check the path and try again.");
+    QVERIFY(dialog.isVisible());
+}
+
 void ErrorBoxTest::laterBoxWaitsForTheEventLoop() {
     RunGuarded([] { throw kestrum::ZeroDivideError(); }, ShowErrorBoxLater);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    SeenBox seen;
-    CloseNextErrorBox(seen);
+    NextBox next;
+    const SeenBox& seen = next.seen;
     QTRY_VERIFY(seen.closed);
     QCOMPARE(seen.text, QStringLiteral("Floating point division by zero."));
 }
@@ -168,8 +233,8 @@ void ErrorBoxTest::guardReportsAndReturns_data() {
 void ErrorBoxTest::guardReportsAndReturns() {
     QFETCH(Thrown, thrown);
     QFETCH(QString, text);
-    SeenBox seen;
-    CloseNextErrorBox(seen);
+    NextBox next;
+    const SeenBox& seen = next.seen;
     bool ranOn = false;
     RunGuarded([&] {
         Throw(thrown);
@@ -185,8 +250,8 @@ void ErrorBoxTest::guardedSlotRunsTheMemberThroughTheGuard() {
     QPushButton button;
     Handlers handlers;
     QObject::connect(&button, &QPushButton::clicked, &button, Guarded(&handlers, &Handlers::Fail));
-    SeenBox seen;
-    CloseNextErrorBox(seen);
+    NextBox next;
+    const SeenBox& seen = next.seen;
     button.click();
     QCOMPARE(handlers.calls, 1);
     QVERIFY(seen.closed);

@@ -6,12 +6,12 @@
 #include "gui/ModalAction.h"
 #include "model/FrameModel.h"
 #include "ui/Windows.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/PaintBox.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/StringGrid.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -46,14 +46,22 @@ inline QString cellText(StringGrid* grid, int col, int row) {
     return QString::fromStdString(grid->cell(col, row));
 }
 
-// Closes the next error box and hands back its text.
-inline void expectErrorBox(QString* text) {
-    WhenModal<QMessageBox>([text](QMessageBox* box) {
-        QCOMPARE(box->objectName(), QString("ErrorBox"));
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-}
+// While it lives, error boxes are answered in place and their texts kept, in order. Reports
+// still queued for the event loop are taken before it goes, so none outlives its test.
+class CaughtErrorBoxes {
+public:
+    CaughtErrorBoxes() {
+        SetErrorBoxHook([this](const QString& text) { texts << text; });
+    }
+    ~CaughtErrorBoxes() {
+        QCoreApplication::sendPostedEvents();
+        SetErrorBoxHook({});
+    }
+    CaughtErrorBoxes(const CaughtErrorBoxes&) = delete;
+    CaughtErrorBoxes& operator=(const CaughtErrorBoxes&) = delete;
+
+    QStringList texts;
+};
 
 // The program's windows on a fresh model for each test function, the main window shown and the
 // preview's repaints counted. A Qt Test class derives from it after QObject and calls

@@ -229,14 +229,13 @@ void LoadEditorTest::badCellStopsTheUpdate() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(int, cellsStored);
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmW* dialog) {
         go("5", 0);
         typeInCell(sgW, col, row, typed);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(shown, message);
+    QCOMPARE(boxes.texts, QStringList{message});
     for (int j = 1; j <= 3; ++j) {
         for (int k = 1; k <= 5; ++k)
             QCOMPARE(model.BeamLoad[j][k], (j - 1) * 5 + k <= cellsStored ? 5.0 : 1000.0);
@@ -299,12 +298,11 @@ void LoadEditorTest::goRejectsABadText_data() {
 
 void LoadEditorTest::goRejectsABadText() {
     QFETCH(QString, typed);
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmW* dialog) {
         typeInCell(sgW, 2, 2, "7");
         go(typed, 0);
-        QTRY_COMPARE(shown, "'" + typed + "' is not a valid floating point value.");
+        QCOMPARE(boxes.texts, QStringList{"'" + typed + "' is not a valid floating point value."});
         QVERIFY(dialog->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), dialog);
         for (int j = 1; j <= 3; ++j) {

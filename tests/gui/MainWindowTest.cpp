@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -140,10 +141,9 @@ void MainWindowTest::typingOverTheSpacingChangesItOnce() {
     QTest::keyClick(edX, Qt::Key_5);
     QCOMPARE(model.SpanLength[3], 5.0);
 
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     QTest::keyClick(edX, Qt::Key_Backspace);
-    QTRY_COMPARE(shown, QString("'' is not a valid floating point value."));
+    QCOMPARE(boxes.texts, QStringList{"'' is not a valid floating point value."});
     QCOMPARE(model.SpanLength[3], 5.0);
     QTest::keyClick(edX, Qt::Key_6);
     QCOMPARE(model.SpanLength[3], 6.0);
@@ -174,11 +174,9 @@ void MainWindowTest::uniformSpanTexts() {
     QFETCH(QString, text);
     QFETCH(double, span);
     QFETCH(QString, message);
-    QString shown;
-    if (!message.isEmpty())
-        expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     child<QLineEdit>("edX")->setText(text);
-    QTRY_COMPARE(shown, message);
+    QCOMPARE(boxes.texts.join(""), message);
     for (int j = 1; j <= 3; ++j)
         QCOMPARE(model.SpanLength[j], span);
     QCOMPARE(model.AxisCount, 4);
@@ -211,35 +209,26 @@ void MainWindowTest::deletingTheCountFollowsAtOnceAndLeavingRestoresIt() {
 }
 
 void MainWindowTest::zeroSpansAreReportedOnce() {
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     child<QLineEdit>("edX")->setText("0");
-    QTRY_COMPARE(shown, QString("Invalid floating point operation."));
+    QCOMPARE(boxes.texts, QStringList{"Invalid floating point operation."});
     QCOMPARE(model.SpanLength[1], 0.0);
 
     // Repaints of the same failing frame report nothing more.
     main->repaint();
-    QTest::qWait(100);
-    QVERIFY(!QApplication::activeModalWidget());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(boxes.texts.size(), 1);
 
-    shown.clear();
-    expectErrorBox(&shown);
     child<QLineEdit>("edY")->setText("0"); // the span sum fails first, whatever the storeys
-    QTRY_COMPARE(shown, QString("Invalid floating point operation."));
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts[1], "Invalid floating point operation.");
 }
 
 // A failure first met by a repaint, not by a handler: the box comes from the event loop, once
 // while the frame stays the same, and again for a new failing frame.
 void MainWindowTest::aRepaintsFailureIsReportedLaterAndOnce() {
-    QStringList shown;
-    QTimer closer; // closes every box, so a wrong extra one is counted instead of hanging
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    closer.start(10);
+    CaughtErrorBoxes boxes;
+    const QStringList& shown = boxes.texts;
     auto* preview = child<QWidget>("pbPreview");
 
     model.StoreyHeight[1] = 1.5;
@@ -250,7 +239,7 @@ void MainWindowTest::aRepaintsFailureIsReportedLaterAndOnce() {
     QTRY_COMPARE(shown, QStringList{"Floating point division by zero."});
     for (int i = 0; i < 3; ++i) {
         preview->repaint();
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
     }
     QCOMPARE(shown.size(), 1);
 
@@ -333,19 +322,13 @@ void MainWindowTest::failedSaveKeepsTheWindowOpen() {
     const QString target = dir.filePath("busy.txt");
     const SocketFile socket(target);
     QVERIFY(socket.bound());
-    QString shown;
+    CaughtErrorBoxes boxes;
     bool stillOpen = false;
     openResultsAnd([&](TfrmAnalys* window) {
         WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
             typeFileName(dialog, target);
             WhenModal<QMessageBox>([&](QMessageBox* question) { // replace the existing file?
                 question->button(QMessageBox::Yes)->click();
-                WhenModal<QMessageBox>(
-                    [&](QMessageBox* box) {
-                        shown = box->text();
-                        box->button(QMessageBox::Ok)->click();
-                    },
-                    question);
             });
             dialog->accept();
         });
@@ -354,7 +337,8 @@ void MainWindowTest::failedSaveKeepsTheWindowOpen() {
         window->findChild<QAction*>("Close1")->trigger();
     });
     QVERIFY(stillOpen);
-    QCOMPARE(shown, "Cannot create file \"" + target + "\". No such device or address.");
+    QCOMPARE(boxes.texts,
+             QStringList{"Cannot create file \"" + target + "\". No such device or address."});
 }
 
 void MainWindowTest::saveProposesTheLastConfirmedName() {
@@ -400,16 +384,10 @@ void MainWindowTest::overflowingAnalysisShowsNoResults() {
         storey.fill(load);
     model.SpanLength[1] = model.SpanLength[2] = model.SpanLength[3] = span;
 
-    QString shown;
-    bool resultsShown = false;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        shown = box->text();
-        resultsShown = analys->isVisible();
-        box->button(QMessageBox::Ok)->click();
-    });
+    CaughtErrorBoxes boxes;
     child<QPushButton>("btnAnalys")->click();
-    QCOMPARE(shown, QString("Floating point overflow."));
-    QVERIFY(!resultsShown);
+    QCOMPARE(boxes.texts, QStringList{"Floating point overflow."});
+    QVERIFY(!analys->isVisible());
     QCOMPARE(analys->Table().Cell(1, 4), std::string("P=2000")); // the earlier analysis's table
 }
 

@@ -29,6 +29,8 @@ private slots:
     void badCellStopsTheUpdate();
     void largestDoubleOverflowsUnedited();
     void keys();
+    void tabOrderFromTheFirstOpening_data();
+    void tabOrderFromTheFirstOpening();
     void settingsAndPlace();
 
 private:
@@ -211,8 +213,7 @@ void SpanEditorTest::badCellStopsTheUpdate() {
     QFETCH(QString, message);
     QFETCH(int, spansStored);
     QFETCH(int, heightsStored);
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmGrid* dialog) {
         for (int j = 1; j <= 3; ++j)
             typeInCell(sgL, 1, j, "5");
@@ -221,7 +222,7 @@ void SpanEditorTest::badCellStopsTheUpdate() {
         typeInCell(grid == "sgL" ? sgL : sgH, 1, row, typed);
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(shown, message);
+    QCOMPARE(boxes.texts, QStringList{message});
     QCOMPARE(paints, 0);
     for (int j = 1; j <= 3; ++j)
         QCOMPARE(model.SpanLength[j], j <= spansStored ? 5.0 : 4.0);
@@ -237,20 +238,19 @@ void SpanEditorTest::badCellStopsTheUpdate() {
 
 void SpanEditorTest::largestDoubleOverflowsUnedited() {
     model.StoreyHeight[2] = DBL_MAX;
-    QString shown;
-    expectErrorBox(&shown);
+    CaughtErrorBoxes boxes;
     edit([&](TfrmGrid* dialog) {
         QCOMPARE(cellText(sgH, 1, 2), QString("1.79769313486232E308"));
         typeInCell(sgH, 1, 1, "6");
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(shown, QString("Floating point overflow."));
+    QCOMPARE(boxes.texts, QStringList{"Floating point overflow."});
     QCOMPARE(model.StoreyHeight[1], 6.0);
     QCOMPARE(model.StoreyHeight[2], DBL_MAX);
 }
 
-// Focus and keys, from the first showing on: a cell's editor keeps Enter and Esc, Tab runs
-// through both grids and the buttons, and a focused button takes Enter.
+// Focus and keys at the first showing: a cell's editor keeps Enter and Esc, a focused button
+// takes Enter.
 void SpanEditorTest::keys() {
     edit([&](TfrmGrid* dialog) {
         QLineEdit* cellL = editorOf(sgL);
@@ -265,16 +265,37 @@ void SpanEditorTest::keys() {
         QTest::keyClick(cellL, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
 
-        const QList<QWidget*> order = {editorOf(sgH), dialog->findChild<QPushButton*>("Button2"),
-                                       dialog->findChild<QPushButton*>("Button1"), cellL};
-        for (QWidget* next : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Cancel
+        auto* cancel = dialog->findChild<QPushButton*>("Button1");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
     });
     QCOMPARE(frmGrid->result(), 2);
+}
+
+void SpanEditorTest::tabOrderFromTheFirstOpening_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("order"); // from sgL's first cell, where the focus starts
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"sgH", "Button2", "Button1", "sgL"};
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
+                               << QStringList{"Button1", "Button2", "sgH", "sgL"};
+}
+
+// A cell's editor stands for its grid.
+void SpanEditorTest::tabOrderFromTheFirstOpening() {
+    QFETCH(int, key);
+    QFETCH(QStringList, order);
+    QStringList visited;
+    edit([&](TfrmGrid* dialog) {
+        QCOMPARE(QApplication::focusWidget(), editorOf(sgL));
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QWidget* focus = QApplication::focusWidget();
+            auto* grid = qobject_cast<StringGrid*>(focus->parentWidget()->parentWidget());
+            visited << (grid && focus == editorOf(grid) ? grid : focus)->objectName();
+        }
+        dialog->close();
+    });
+    QCOMPARE(visited, order);
 }
 
 void SpanEditorTest::settingsAndPlace() {

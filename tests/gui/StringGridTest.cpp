@@ -72,6 +72,33 @@ void click(StringGrid& grid, int col, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(col, row).center());
 }
 
+// An editable grid of three columns in a dialog, shown and active, with a default OK button and
+// a shortcut on Esc, as in the program's editors.
+struct GridDialog : QDialog {
+    explicit GridDialog(int rows)
+        : grid(new StringGrid(this)), ok(new QPushButton("OK", this)), cancel(Qt::Key_Escape, this),
+          pressed(ok, &QPushButton::clicked), cancelled(&cancel, &QShortcut::activated) {
+        grid->setEditable(true);
+        ok->setDefault(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(grid);
+        layout->addWidget(ok);
+        fill(*grid, 3, rows);
+        showAndActivate(*this);
+    }
+
+    // Neither OK nor Esc took a key from the grid.
+    bool keptOpen() const {
+        return isVisible() && result() == 0 && pressed.count() == 0 && cancelled.count() == 0;
+    }
+
+    StringGrid* grid;
+    QPushButton* ok;
+    QShortcut cancel;
+    QSignalSpy pressed;
+    QSignalSpy cancelled;
+};
+
 } // namespace
 
 class StringGridTest : public QObject {
@@ -92,6 +119,9 @@ private slots:
     void keysMoveTheCurrentCell();
     void clickingADataCellEditsItAndEveryKeyReachesTheTable();
     void enterAndEscStayInTheCell();
+    void aKeyBringsTheCurrentCellBack_data();
+    void aKeyBringsTheCurrentCellBack();
+    void scrollingBackToTheCellSelectsItsText();
     void headingCellsAreNeverEdited_data();
     void headingCellsAreNeverEdited();
     void tabLeavesTheGridBothWays();
@@ -355,30 +385,65 @@ void StringGridTest::clickingADataCellEditsItAndEveryKeyReachesTheTable() {
 }
 
 void StringGridTest::enterAndEscStayInTheCell() {
-    QDialog dialog;
-    auto* grid = new StringGrid(&dialog);
-    grid->setEditable(true);
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(grid);
-    layout->addWidget(ok);
-    fill(*grid, 3, 4);
-    QSignalSpy pressed(ok, &QPushButton::clicked);
-    QShortcut cancel(Qt::Key_Escape, &dialog);
-    QSignalSpy cancelled(&cancel, &QShortcut::activated);
-    showAndActivate(dialog);
+    GridDialog dialog(4);
+    StringGrid* grid = dialog.grid;
     click(*grid, 1, 2);
     QLineEdit* editor = editorOf(*grid);
     QVERIFY(editor->hasFocus());
 
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(editor, key);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.result(), 0);
-    QCOMPARE(pressed.count(), 0);
-    QCOMPARE(cancelled.count(), 0);
+    QVERIFY(dialog.keptOpen());
     QCOMPARE(grid->cell(1, 2), "1:2");
+}
+
+void StringGridTest::aKeyBringsTheCurrentCellBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text"); // of the current cell afterwards
+    QTest::newRow("character") << int(Qt::Key_X) << "x";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "1:2";
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << "1:2";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "";
+}
+
+// The current cell scrolled out of view keeps its editor: a key brings it back into view and
+// goes to its editor, whose whole text is selected again; Enter and Esc stay in the cell.
+void StringGridTest::aKeyBringsTheCurrentCellBack() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    GridDialog dialog(40);
+    StringGrid* grid = dialog.grid;
+    click(*grid, 1, 2);
+    QLineEdit* editor = editorOf(*grid);
+    QTest::keyClick(editor, Qt::Key_End); // the caret at the end, nothing selected
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QVERIFY(grid->cellRect(1, 2).isEmpty());
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!grid->cellRect(1, 2).isEmpty());
+    QCOMPARE(editor->geometry(), grid->cellRect(1, 2));
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(grid->cell(1, 2), text.toStdString());
+    QVERIFY(dialog.keptOpen());
+}
+
+void StringGridTest::scrollingBackToTheCellSelectsItsText() {
+    StringGrid grid;
+    grid.setEditable(true);
+    grid.resize(300, 200);
+    fill(grid, 3, 40);
+    showAndActivate(grid);
+    click(grid, 2, 3);
+    QLineEdit* editor = editorOf(grid);
+    QTest::keyClick(editor, Qt::Key_End);
+    QVERIFY(!editor->hasSelectedText());
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QCOMPARE(editor->geometry(), grid.cellRect(2, 3));
+    QCOMPARE(editor->selectedText(), QString("2:3"));
 }
 
 void StringGridTest::headingCellsAreNeverEdited_data() {

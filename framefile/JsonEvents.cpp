@@ -1,10 +1,12 @@
-#include "framefile/JsonTree.h"
+#include "framefile/JsonEvents.h"
 
 #include "framefile/FileNumber.h"
 #include "framefile/FrameFile.h"
+#include "framefile/ShownText.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -13,7 +15,6 @@ namespace kestrum {
 namespace {
 
 using json = nlohmann::json;
-using Kind = JsonNode::Kind;
 
 // Hands the input to the JSON library one character at a time and counts what it takes, so that a
 // number's text can be found in the input when the library reports the number.
@@ -67,47 +68,66 @@ std::string outOfRangeMessage(const std::string& text) {
     return OverflowError().what();
 }
 
-// The library's explanation, without its own position: it counts columns from the end of the
-// last line it has read, which after a line break is column 0 of the next.
+// The library's explanation, without its own position (it counts columns from the end of the
+// last line it has read, which after a line break is column 0 of the next), and with the token it
+// quotes cut short.
 std::string syntaxMessage(const json::exception& e) {
     std::string message = e.what();
-    if (const auto at = message.find("parse error at line "); at != std::string::npos)
+    if (const auto at = message.find("parse error at line "); at != std::string::npos) {
         if (const auto colon = message.find(": ", at); colon != std::string::npos)
-            return message.substr(colon + 2);
-    if (const auto tag = message.find("] "); tag != std::string::npos)
-        return message.substr(tag + 2);
+            message.erase(0, colon + 2);
+    } else if (const auto tag = message.find("] "); tag != std::string::npos) {
+        message.erase(0, tag + 2);
+    }
+    // "...; last read: '<token>'", perhaps followed by "; expected ...".
+    constexpr std::string_view LastRead = "; last read: '";
+    const auto at = message.find(LastRead);
+    if (at == std::string::npos)
+        return message;
+    const std::size_t start = at + LastRead.size();
+    std::size_t end = message.rfind("'; expected ");
+    if (end == std::string::npos || end < start)
+        end = message.size() - 1;
+    if (end >= start && message[end] == '\'')
+        message.replace(start, end - start, ShownText(message.substr(start, end - start)));
     return message;
 }
 
-// Builds the tree from the library's events.
-class TreeBuilder {
+// Turns the library's events into ours.
+class EventAdapter {
 public:
-    TreeBuilder(std::string_view input, const std::size_t& taken, std::size_t maxDepth)
-        : input_(input), taken_(taken), maxDepth_(maxDepth) {}
+    EventAdapter(std::string_view input, const std::size_t& taken, JsonEvents& events)
+        : input_(input), taken_(taken), events_(events) {}
 
-    JsonNode& Root() { return root_; }
     const std::string& Error() const { return error_; }
 
-    bool null() { return place(Kind::Null); }
-    bool boolean(bool) { return place(Kind::Boolean); }
+    bool null() { return value(JsonKind::Null, {}); }
+    bool boolean(bool) { return value(JsonKind::Boolean, {}); }
     bool number_integer(json::number_integer_t) { return number(); }
     bool number_unsigned(json::number_unsigned_t) { return number(); }
     bool number_float(json::number_float_t, const std::string&) { return number(); }
-    bool string(std::string& value) {
-        if (JsonNode* node = place(Kind::String))
-            node->text = std::move(value);
-        return true;
-    }
+    bool string(std::string& content) { return value(JsonKind::String, std::move(content)); }
     bool binary(json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return open(Kind::Object); }
-    bool start_array(std::size_t) { return open(Kind::Array); }
-    bool key(std::string& name) {
-        if (skipped_ == 0)
-            open_.back()->members.emplace_back(std::move(name), JsonNode{});
+    bool start_object(std::size_t) {
+        events_.Open(JsonKind::Object);
         return true;
     }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
+    bool start_array(std::size_t) {
+        events_.Open(JsonKind::Array);
+        return true;
+    }
+    bool key(std::string& name) {
+        events_.Key(std::move(name));
+        return true;
+    }
+    bool end_object() {
+        events_.Close();
+        return true;
+    }
+    bool end_array() {
+        events_.Close();
+        return true;
+    }
 
     bool parse_error(std::size_t position, const std::string& lastToken, const json::exception& e) {
         constexpr int NumberOverflow = 406;
@@ -121,71 +141,43 @@ public:
     }
 
 private:
-    // The new value's node, or none inside a container beyond the depth kept.
-    JsonNode* place(Kind kind) {
-        if (skipped_ > 0)
-            return nullptr;
-        JsonNode* node = &root_;
-        if (!open_.empty()) {
-            JsonNode& parent = *open_.back();
-            node = parent.kind == Kind::Array ? &parent.items.emplace_back()
-                                              : &parent.members.back().second;
-        }
-        node->kind = kind;
-        return node;
+    bool value(JsonKind kind, std::string&& text) {
+        events_.Value(kind, std::move(text));
+        return true;
     }
 
     // The library has just read the number and at most the character after it.
     bool number() {
-        JsonNode* node = place(Kind::Number);
-        if (!node)
-            return true;
         std::size_t end = taken_;
         while (end > 0 && !isNumberCharacter(input_[end - 1]))
             --end;
         std::size_t start = end;
         while (start > 0 && isNumberCharacter(input_[start - 1]))
             --start;
-        node->text = input_.substr(start, end - start);
-        return true;
-    }
-
-    bool open(Kind kind) {
-        JsonNode* node = place(kind);
-        if (node && open_.size() < maxDepth_)
-            open_.push_back(node);
-        else
-            ++skipped_;
-        return true;
-    }
-
-    bool close() {
-        if (skipped_ > 0)
-            --skipped_;
-        else
-            open_.pop_back();
-        return true;
+        return value(JsonKind::Number, std::string(input_.substr(start, end - start)));
     }
 
     std::string_view input_;
     const std::size_t& taken_;
-    std::size_t maxDepth_;
-    JsonNode root_;
-    std::vector<JsonNode*> open_; // the containers being filled, outermost first
-    std::size_t skipped_ = 0;     // how many containers deep the builder is beyond maxDepth_
+    JsonEvents& events_;
     std::string error_;
 };
 
 } // namespace
 
-JsonNode ReadJson(std::string_view text, std::size_t maxDepth) {
+void ReadJsonEvents(std::string_view text, JsonEvents& events) {
+    // The library would take a NUL byte for the end of the input and ignore what follows.
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+        throw FrameFileError(
+            {}, lineAndColumn(
+                    text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
+                    ": a NUL byte, which JSON does not allow");
     std::size_t taken = 0;
-    TreeBuilder builder(text, taken, maxDepth);
+    EventAdapter adapter(text, taken, events);
     const CountingIterator first(text.data(), &taken);
     const CountingIterator last(text.data() + text.size(), &taken);
-    if (!json::sax_parse(first, last, &builder))
-        throw FrameFileError({}, builder.Error());
-    return std::move(builder.Root());
+    if (!json::sax_parse(first, last, &adapter))
+        throw FrameFileError({}, adapter.Error());
 }
 
 } // namespace kestrum

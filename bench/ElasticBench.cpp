@@ -1,0 +1,111 @@
+// The elastic check of the largest frame in both variants, against two baselines timed in the
+// same run: the approximate analysis of the same frame, and one dense matrix-vector product of the
+// size of the variant's equations (what even a precomputed inverse would cost per solve).
+
+#include "elastic/ElasticSolver.h"
+#include "model/Analysis.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+kestrum::FrameModel largestFrame() {
+    kestrum::FrameModel m;
+    kestrum::ApplyDefaults(m, kestrum::MaxCount, kestrum::MaxCount, "4.35", "3.2");
+    for (int j = 1; j < kestrum::MaxCount; ++j) {
+        m.SpanLength[j] = 3.0 + 0.17 * j;
+        for (int k = 1; k <= kestrum::MaxCount; ++k)
+            m.BeamLoad[j][k] = 750.0 + 13.7 * j - 4.1 * k;
+    }
+    for (int k = 1; k <= kestrum::MaxCount; ++k)
+        m.StoreyHeight[k] = 2.8 + 0.05 * k;
+    return m;
+}
+
+// Mean seconds per call of f over enough calls to last about 50 ms.
+template <typename F> double secondsPerCall(F&& f) {
+    int calls = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> spent{};
+    do {
+        for (int i = 0; i < 16; ++i)
+            f();
+        calls += 16;
+        spent = Clock::now() - start;
+    } while (spent.count() < 0.05);
+    return spent.count() / calls;
+}
+
+double approximateSeconds() {
+    static const double seconds = [] {
+        kestrum::FrameModel m = largestFrame();
+        return secondsPerCall([&] {
+            kestrum::ComputeBeamResults(m);
+            kestrum::ComputeColumnResults(m);
+            benchmark::DoNotOptimize(m.ColumnMoment[kestrum::MaxCount][kestrum::MaxCount]);
+        });
+    }();
+    return seconds;
+}
+
+double matrixVectorSeconds(int size) {
+    std::vector<double> a(static_cast<std::size_t>(size) * size, 0.5), x(size, 1.0), y(size);
+    return secondsPerCall([&] {
+        for (int r = 0; r < size; ++r) {
+            double sum = 0;
+            for (int c = 0; c < size; ++c)
+                sum += a[static_cast<std::size_t>(r) * size + c] * x[c];
+            y[r] = sum;
+        }
+        benchmark::DoNotOptimize(y.data());
+    });
+}
+
+void Elastic(benchmark::State& state, bool axialDeformation) {
+    const kestrum::FrameModel m = largestFrame();
+    kestrum::ElasticSections sections;
+    sections.AxialDeformation = axialDeformation;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const kestrum::ElasticResults r = kestrum::SolveElastic(m, sections);
+        benchmark::DoNotOptimize(r.Column[kestrum::MaxCount][kestrum::MaxCount].MBottom);
+    }
+    const double perSolve =
+        std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
+    const int unknowns = axialDeformation ? 3 * 20 * 20 : 20 * 20 + 20;
+    state.counters["unknowns"] = unknowns;
+    state.counters["x_approximate"] = perSolve / approximateSeconds();
+    state.counters["x_dense_matvec"] = perSolve / matrixVectorSeconds(unknowns);
+}
+BENCHMARK_CAPTURE(Elastic, WithAxialDeformation, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Elastic, AxiallyRigid, false)->Unit(benchmark::kMicrosecond);
+
+// A frame of another shape every time: the factorisation's ordering is found anew each solve.
+void ElasticNewShape(benchmark::State& state) {
+    const kestrum::FrameModel a = largestFrame();
+    kestrum::FrameModel b = a;
+    b.StoreyCount -= 1;
+    bool flip = false;
+    for (auto _ : state) {
+        const kestrum::ElasticResults r = kestrum::SolveElastic(flip ? a : b, {});
+        flip = !flip;
+        benchmark::DoNotOptimize(r.Column[1][1].MBottom);
+    }
+}
+BENCHMARK(ElasticNewShape)->Unit(benchmark::kMicrosecond);
+
+void ApproximateAnalysis(benchmark::State& state) {
+    kestrum::FrameModel m = largestFrame();
+    for (auto _ : state) {
+        kestrum::ComputeBeamResults(m);
+        kestrum::ComputeColumnResults(m);
+        benchmark::DoNotOptimize(m.ColumnMoment[kestrum::MaxCount][kestrum::MaxCount]);
+    }
+}
+BENCHMARK(ApproximateAnalysis)->Unit(benchmark::kMicrosecond);
+
+} // namespace

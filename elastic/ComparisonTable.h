@@ -1,0 +1,42 @@
+#pragma once
+
+// The elastic check's comparison as rows of a table, per storey from the top and within it per
+// beam then per column line: approximate value, elastic value and ratio, or an elastic value on
+// its own where the approximate analysis has no counterpart.
+
+#include "elastic/ElasticComparison.h"
+#include "elastic/ElasticResults.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+struct ComparisonRow {
+    int Storey;
+    std::string Member;   // "beam 1-2", "column 3"
+    std::string Quantity; // "Support moment", ...
+    std::optional<double> Approximate;
+    double Elastic;
+    std::optional<double> Ratio;
+};
+
+std::vector<ComparisonRow> ComparisonRows(const ElasticComparison& comparison,
+                                          const ElasticResults& elastic);
+
+// A ratio that marks the approximate value as unsafe by more than 10%.
+inline constexpr double UnsafeRatio = 0.9;
+
+// A value with six significant digits, a ratio with two decimals, with the given decimal mark.
+std::string FormatShortNumber(double v, char mark);
+std::string FormatRatio(double ratio, char mark);
+
+// Comma-separated text, a heading line then one line a row, numbers as the shortest text that
+// reads back to the same double, an empty field where there is no value.
+std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
+
+// The shortest text that reads back to v ("0.1", "2100000000", "1e-05").
+std::string ShortestNumber(double v);
+
+} // namespace kestrum

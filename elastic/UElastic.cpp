@@ -1,0 +1,250 @@
+#include "elastic/UElastic.h"
+
+#include "elastic/ElasticComparison.h"
+#include "elastic/ElasticSolver.h"
+#include "files/SafeTextFile.h"
+#include "model/NumberText.h"
+#include "ui_UElastic.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/SaveFileDialog.h"
+
+#include <QAbstractTableModel>
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
+
+namespace kestrum {
+
+// The comparison rows as the table view reads them; a ratio below UnsafeRatio stands out.
+class ComparisonItemModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetRows(const std::vector<ComparisonRow>* rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const titles[] = {"Storey",  "Member",  "Quantity",
+                                             "Approx.", "Elastic", "Ratio"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString(titles[section]);
+        return {};
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const ComparisonRow& row = (*rows_)[index.row()];
+        const bool unsafe = row.Ratio && *row.Ratio < UnsafeRatio;
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(row, index.column());
+        case Qt::TextAlignmentRole:
+            return index.column() >= 3 ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return unsafe && index.column() == 5 ? QVariant(QColor(255, 190, 190)) : QVariant();
+        case Qt::ForegroundRole:
+            return unsafe && index.column() == 5 ? QVariant(QColor(150, 0, 0)) : QVariant();
+        case Qt::FontRole:
+            if (unsafe && index.column() == 5) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+private:
+    static QString text(const ComparisonRow& row, int column) {
+        switch (column) {
+        case 0:
+            return QString::number(row.Storey);
+        case 1:
+            return QString::fromStdString(row.Member);
+        case 2:
+            return QString::fromStdString(row.Quantity);
+        case 3:
+            return row.Approximate
+                       ? QString::fromStdString(FormatShortNumber(*row.Approximate, DecimalMark))
+                       : QString();
+        case 4:
+            return QString::fromStdString(FormatShortNumber(row.Elastic, DecimalMark));
+        default:
+            return row.Ratio ? QString::fromStdString(FormatRatio(*row.Ratio, DecimalMark))
+                             : QString::fromUtf8("\u2013");
+        }
+    }
+
+    const std::vector<ComparisonRow>* rows_ = nullptr;
+};
+
+namespace {
+
+QString numberText(double v) {
+    return QString::fromStdString(FormatNumber(v));
+}
+
+double valueOf(const QLineEdit* edit) {
+    return StoreDouble(ParseNumber(edit->text().toStdString()));
+}
+
+// One line a kind: its worst ratio, in red where the approximate value is unsafe.
+QString summaryOf(const ElasticComparison& comparison) {
+    QStringList lines;
+    for (int kind = 0; kind < RatioKindCount; ++kind) {
+        const auto worst = FindWorstRatio(comparison, static_cast<RatioKind>(kind));
+        if (!worst) {
+            lines << QString(RatioKindName(static_cast<RatioKind>(kind))) + ": no ratio";
+            continue;
+        }
+        const QString line = QString::fromStdString(WorstRatioText(*worst, DecimalMark));
+        lines << (worst->Ratio < UnsafeRatio ? "<span style=\"color:#b00000\">" + line + "</span>"
+                                             : line);
+    }
+    return lines.join("<br>");
+}
+
+} // namespace
+
+TfrmElastic::TfrmElastic(QWidget* parent)
+    : ModalDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      ui(new Ui::TfrmElastic), table_(new ComparisonItemModel(this)) {
+    ui->setupUi(this);
+    ui->sgCompare->setModel(table_);
+    ui->sgCompare->verticalHeader()->setVisible(false);
+    ui->sgCompare->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ui->sgCompare->setWordWrap(false);
+    ui->sgCompare->horizontalHeader()->setStretchLastSection(true);
+    const int columnWidths[] = {60, 90, 140, 100, 100};
+    for (int c = 0; c < 5; ++c)
+        ui->sgCompare->setColumnWidth(c, columnWidths[c]);
+    ui->sgCompare->setToolTip(ui->lblSigns->text());
+
+    const ElasticSections defaults;
+    ui->edE->setText(numberText(defaults.E));
+    ui->edBeamA->setText(numberText(defaults.BeamArea));
+    ui->edBeamI->setText(numberText(defaults.BeamInertia));
+    ui->edColumnA->setText(numberText(defaults.ColumnArea));
+    ui->edColumnI->setText(numberText(defaults.ColumnInertia));
+    ui->edBeamWidth->setText(numberText(DefaultBeamWidth));
+    ui->edBeamDepth->setText(numberText(DefaultBeamDepth));
+    ui->edColumnWidth->setText(numberText(DefaultColumnWidth));
+    ui->edColumnDepth->setText(numberText(DefaultColumnDepth));
+    ui->chkAxial->setChecked(defaults.AxialDeformation);
+
+    for (QLineEdit* edit : {ui->edE, ui->edBeamA, ui->edBeamI, ui->edColumnA, ui->edColumnI}) {
+        connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TfrmElastic::SectionsChange));
+        connect(edit, &QLineEdit::returnPressed, this, Guarded(this, &TfrmElastic::SectionReturn));
+    }
+    connect(ui->chkAxial, &QCheckBox::toggled, this, Guarded(this, &TfrmElastic::SectionsChange));
+    connect(ui->btnBeamRect, &QPushButton::clicked, this,
+            Guarded(this, &TfrmElastic::btnBeamRectClick));
+    connect(ui->btnColumnRect, &QPushButton::clicked, this,
+            Guarded(this, &TfrmElastic::btnColumnRectClick));
+    connect(ui->btnSave, &QPushButton::clicked, this, Guarded(this, &TfrmElastic::btnSaveClick));
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmElastic::~TfrmElastic() = default;
+
+void TfrmElastic::SetFrame(const FrameModel& analysed) {
+    CheckElasticDomain(analysed, ElasticSections{}); // the frame's part; sections are checked below
+    frame_ = analysed;
+    SectionsChange();
+}
+
+ElasticSections TfrmElastic::readSections() const {
+    ElasticSections s;
+    s.E = valueOf(ui->edE);
+    s.BeamArea = valueOf(ui->edBeamA);
+    s.BeamInertia = valueOf(ui->edBeamI);
+    s.ColumnArea = valueOf(ui->edColumnA);
+    s.ColumnInertia = valueOf(ui->edColumnI);
+    s.AxialDeformation = ui->chkAxial->isChecked();
+    CheckElasticDomain(frame_, s);
+    return s;
+}
+
+// Every keystroke re-solves; a value still being typed is not a failure, so its problem is shown
+// in the window until the text is good again (Return, or saving, reports it in the error box).
+void TfrmElastic::SectionsChange() {
+    if (frame_.AxisCount == 0)
+        return; // no frame yet
+    try {
+        showResults(readSections());
+    } catch (const KestrumError& error) {
+        showProblem(error.what());
+    }
+}
+
+void TfrmElastic::SectionReturn() {
+    readSections();
+}
+
+void TfrmElastic::showResults(const ElasticSections& sections) {
+    const ElasticResults elastic = SolveElastic(frame_, sections);
+    const ElasticComparison comparison = CompareWithApproximate(frame_, elastic);
+    table_->SetRows(nullptr);
+    rows_ = ComparisonRows(comparison, elastic);
+    table_->SetRows(&rows_);
+    ui->lblSummary->setText(summaryOf(comparison));
+    ui->lblStatus->clear();
+}
+
+void TfrmElastic::showProblem(const std::string& message) {
+    table_->SetRows(nullptr);
+    rows_.clear();
+    ui->lblSummary->clear();
+    ui->lblStatus->setText("<span style=\"color:#b00000\">" +
+                           QString::fromStdString(ErrorBoxText(message)).toHtmlEscaped() +
+                           "</span>");
+}
+
+void TfrmElastic::fillRectangle(QLineEdit* width, QLineEdit* depth, QLineEdit* area,
+                                QLineEdit* inertia) {
+    const double w = valueOf(width), d = valueOf(depth);
+    if (!(w > 0 && d > 0))
+        throw ElasticDomainError(
+            "Elastic check: a rectangle's width and depth must be greater than 0.");
+    const RectangleSection r = RectangleOf(w, d);
+    area->setText(numberText(r.Area));
+    inertia->setText(numberText(r.Inertia));
+}
+
+void TfrmElastic::btnBeamRectClick() {
+    fillRectangle(ui->edBeamWidth, ui->edBeamDepth, ui->edBeamA, ui->edBeamI);
+}
+
+void TfrmElastic::btnColumnRectClick() {
+    fillRectangle(ui->edColumnWidth, ui->edColumnDepth, ui->edColumnA, ui->edColumnI);
+}
+
+void TfrmElastic::btnSaveClick() {
+    readSections(); // a bad value is reported, not saved around
+    const std::string text = ComparisonCsv(rows_);
+    if (!SaveDialog1) {
+        SaveDialog1 = new SaveFileDialog(this);
+        SaveDialog1->setWindowTitle("Save Elastic Check");
+        SaveDialog1->setDefaultSuffix("csv");
+        SaveDialog1->setNameFilter("*.csv");
+    }
+    SaveDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
+    SaveDialog1->selectFile(fileName_);
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return;
+    fileName_ = SaveDialog1->selectedFiles().value(0);
+    WriteTextFileSafely(fileName_.toStdString(), text);
+}
+
+} // namespace kestrum

@@ -1,0 +1,199 @@
+#include "elastic/ElasticSolver.h"
+#include "elastic/UElastic.h"
+#include "gui/GuiTestSupport.h"
+#include "model/Analysis.h"
+#include "results/UAnalys.h"
+#include "widgets/SaveFileDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace kestrum;
+
+namespace {
+
+FrameModel analysedStartupFrame() {
+    FrameModel f = StartupFrame();
+    ComputeBeamResults(f);
+    ComputeColumnResults(f);
+    return f;
+}
+
+// Selects the edit's whole text by mouse and keyboard and types over it.
+void typeOver(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class ElasticWindowTest : public QObject, private MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheStartupFramesComparison();
+    void reSolvesAsTheSectionsAndTheSwitchChange();
+    void aBadValueIsShownAndReportedOnReturn();
+    void fillsAreaAndInertiaFromARectangle();
+    void savesTheTableAsCsv();
+    void opensFromTheResultsWindowByItsShortcut();
+    void refusesAFrameOutsideTheDomain();
+
+private:
+    template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
+    QString summary() { return part<QLabel>("lblSummary")->text(); }
+
+    std::optional<TfrmElastic> window;
+};
+
+void ElasticWindowTest::init() {
+    window.emplace();
+    window->SetFrame(analysedStartupFrame());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+}
+
+void ElasticWindowTest::cleanup() {
+    window.reset();
+    closeWindows();
+}
+
+void ElasticWindowTest::showsTheStartupFramesComparison() {
+    // 5 storeys of 3 beams (6 rows each) and 4 column lines (4 rows each).
+    QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 6 + 4 * 4)));
+    QCOMPARE(part<QTableView>("sgCompare")->model()->rowCount(), 170);
+    QVERIFY(summary().contains(
+        "Support moments: approximate as low as 0.50 of elastic, beam 1-2, storey 2"));
+    QVERIFY(summary().contains(
+        "Mid-span moments: approximate as low as 1.44 of elastic, beam 1-2, storey 1"));
+    // The first row: the support moment of beam 1-2, storey 1, marked as unsafe.
+    const QAbstractItemModel* table = part<QTableView>("sgCompare")->model();
+    QCOMPARE(table->index(0, 2).data().toString(), QString("Support moment"));
+    QCOMPARE(table->index(0, 3).data().toString(), QString("720"));
+    QCOMPARE(table->index(0, 5).data().toString(), QString("0.59"));
+    QVERIFY(table->index(0, 5).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!table->index(3, 5).data(Qt::BackgroundRole).isValid());             // mid-span, 1.44
+    QCOMPARE(table->index(1, 5).data().toString(), QString::fromUtf8("\u2013")); // no ratio
+    QVERIFY(part<QLabel>("lblSigns")->text().contains("sagging +"));
+}
+
+void ElasticWindowTest::reSolvesAsTheSectionsAndTheSwitchChange() {
+    typeOver(part<QLineEdit>("edColumnI"), "0.0042");
+    QVERIFY(summary().contains("Support moments: approximate as low as 0.45 of elastic"));
+    QCheckBox* axial = part<QCheckBox>("chkAxial");
+    QTest::mouseClick(axial, Qt::LeftButton, {}, QPoint(6, axial->height() / 2));
+    QVERIFY(!axial->isChecked());
+    QVERIFY(summary().contains(
+        "Support moments: approximate as low as 0.48 of elastic, beam 1-2, storey 1"));
+    // Axially rigid, the areas do not matter.
+    const std::vector<ComparisonRow> rigid = window->Rows();
+    typeOver(part<QLineEdit>("edBeamA"), "7");
+    QCOMPARE(window->Rows()[0].Elastic, rigid[0].Elastic);
+}
+
+void ElasticWindowTest::aBadValueIsShownAndReportedOnReturn() {
+    QLineEdit* e = part<QLineEdit>("edE");
+    typeOver(e, "2.1x");
+    QVERIFY(window->Rows().empty());
+    QCOMPARE(part<QTableView>("sgCompare")->model()->rowCount(), 0);
+    QVERIFY(part<QLabel>("lblStatus")->text().contains("not a valid floating point value"));
+    QString text;
+    expectErrorBox(&text);
+    QTest::keyClick(e, Qt::Key_Return);
+    QTRY_COMPARE(text, QString("'2.1x' is not a valid floating point value."));
+    QVERIFY(window->isVisible()); // Return does not close the window
+
+    typeOver(e, "-3");
+    QVERIFY(
+        part<QLabel>("lblStatus")
+            ->text()
+            .contains("Elastic check: E is -3 kg/m2; every section value must be greater than 0."));
+    typeOver(e, "3e9");
+    QVERIFY(part<QLabel>("lblStatus")->text().isEmpty());
+    QCOMPARE(window->Rows().size(), std::size_t(170));
+}
+
+void ElasticWindowTest::fillsAreaAndInertiaFromARectangle() {
+    typeOver(part<QLineEdit>("edBeamWidth"), "0.25");
+    typeOver(part<QLineEdit>("edBeamDepth"), "0.6");
+    QTest::mouseClick(part<QPushButton>("btnBeamRect"), Qt::LeftButton);
+    QCOMPARE(part<QLineEdit>("edBeamA")->text(), QString("0.15"));
+    QCOMPARE(part<QLineEdit>("edBeamI")->text(), QString("0.0045"));
+    QVERIFY(part<QLabel>("lblStatus")->text().isEmpty());
+
+    typeOver(part<QLineEdit>("edColumnDepth"), "0");
+    QString text;
+    expectErrorBox(&text);
+    QTest::mouseClick(part<QPushButton>("btnColumnRect"), Qt::LeftButton);
+    QTRY_COMPARE(text,
+                 QString("Elastic check: a rectangle's width and depth must be greater than 0."));
+    QCOMPARE(part<QLineEdit>("edColumnA")->text(), QString("0.16")); // unchanged
+}
+
+void ElasticWindowTest::savesTheTableAsCsv() {
+    QTemporaryDir dir;
+    WhenModal<SaveFileDialog>([&](SaveFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("check"));
+        dialog->accept();
+    });
+    QTest::mouseClick(part<QPushButton>("btnSave"), Qt::LeftButton);
+    QFile file(dir.filePath("check.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 1 + 170 + 1); // heading, rows, and the empty text after the last
+    QCOMPARE(lines[0], QByteArray("storey,member,quantity,approximate,elastic,ratio"));
+    QVERIFY(lines[1].startsWith("1,beam 1-2,Support moment,720,1215.2"));
+    QVERIFY(lines[2].startsWith("1,beam 1-2,Left end moment,,-1013.6"));
+    QVERIFY(lines[2].endsWith(","));
+}
+
+void ElasticWindowTest::opensFromTheResultsWindowByItsShortcut() {
+    window.reset();
+    showWindows();
+    bool checked = false;
+    WhenModal<TfrmAnalys>([&](TfrmAnalys* results) {
+        QCOMPARE(results->findChild<QAction*>("Elastic1")->text(), QString("&Elastic check..."));
+        WhenModal<TfrmElastic>([&](TfrmElastic* elastic) {
+            QVERIFY(QTest::qWaitForWindowActive(elastic));
+            QCOMPARE(elastic->Rows().size(), std::size_t(170));
+            QTest::keyClick(elastic, Qt::Key_Escape);
+            checked = true;
+        });
+        QVERIFY(QTest::qWaitForWindowActive(results));
+        QTest::keyClick(results, Qt::Key_E, Qt::ControlModifier);
+        results->findChild<QAction*>("Close1")->trigger();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QVERIFY(checked);
+}
+
+void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
+    FrameModel f = analysedStartupFrame();
+    f.StoreyHeight[4] = 0;
+    const std::vector<ComparisonRow> before = window->Rows();
+    QVERIFY_THROWS_EXCEPTION(ElasticDomainError, window->SetFrame(f));
+    QCOMPARE(window->Rows().size(), before.size()); // the frame shown before stays
+
+    window.reset();
+    showWindows();
+    model.SpanLength[2] = 0; // as a failed edit can leave it
+    QString text;
+    WhenModal<TfrmAnalys>([&](TfrmAnalys* results) {
+        QVERIFY(QTest::qWaitForWindowActive(results));
+        expectErrorBox(&text);
+        results->findChild<QAction*>("Elastic1")->trigger();
+        results->findChild<QAction*>("Close1")->trigger();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QCOMPARE(text, QString("Elastic check: span 2 is 0 m; every span must be longer than 0."));
+}
+
+QTEST_MAIN(ElasticWindowTest)
+#include "ElasticWindowTest.moc"
