@@ -85,22 +85,25 @@ test-package: package
 	tools/test-package.sh $(BUILD)
 
 # A cross build of only the core library, the batch tool and their tests, niced on two jobs, in
-# build folder $(2) with toolchain cmake/$(1).cmake. Every test runs under the target's runner,
-# and so does the batch tool, whose outputs must be the bytes of the one built here.
+# build folder $(2) with toolchain cmake/$(1).cmake and CMake options $(3). Every test runs under
+# the target's runner, and so does the batch tool, whose outputs must be the bytes of the one
+# built here.
 define cross_test
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum-cli
 	cmake -S . -B $(2) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DKESTRUM_GUI=OFF -DKESTRUM_REFERENCE_CLI=$(abspath $(BUILD))/cli/kestrum-cli
+	    -DKESTRUM_GUI=OFF -DKESTRUM_REFERENCE_CLI=$(abspath $(BUILD))/cli/kestrum-cli $(3)
 	nice -n 10 cmake --build $(2) -j 2
 	cd $(2) && nice -n 10 ctest --output-on-failure -j 2
 endef
 
-# Windows on x86-64 (MinGW-w64), run under wine.
+# Windows on x86-64 (MinGW-w64), run under wine, with the software extended arithmetic that
+# Windows builds need where long double is a double, as with Microsoft's compiler.
 test-windows: configure deps-windows
 	cmake/wine-run.sh $(abspath $(WINDOWS_BUILD))/wine
-	$(call cross_test,windows-x86_64,$(WINDOWS_BUILD))
+	$(call cross_test,windows-x86_64,$(WINDOWS_BUILD),-DKESTRUM_SOFT_EXTENDED=ON)
 
-# Linux on 64-bit ARM, run under qemu.
+# Linux on 64-bit ARM, run under qemu; long double there is no x87 format, so the arithmetic is
+# the software one.
 test-arm64: configure deps-arm64
 	$(call cross_test,linux-aarch64,$(ARM64_BUILD))
 
