@@ -13,13 +13,13 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            dpkg-dev file desktop-file-utils
 
 # The cross toolchains and the runners of their programs, installed by the targets that use them.
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64 wine wine64
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 wine wine64 unzip
 ARM64_PACKAGES   = g++-aarch64-linux-gnu qemu-user
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
 .PHONY: all deps configure build run test test-asan test-soft bench screenshots format format-check \
-        qt-free-check package test-package deps-windows deps-arm64 test-windows test-arm64 clean
+        qt-free-check package test-package package-windows deps-windows deps-arm64 test-windows test-arm64 clean
 
 all: build
 
@@ -101,6 +101,14 @@ endef
 test-windows: configure deps-windows
 	cmake/wine-run.sh $(abspath $(WINDOWS_BUILD))/wine
 	$(call cross_test,windows-x86_64,$(WINDOWS_BUILD),-DKESTRUM_SOFT_EXTENDED=ON)
+
+# The zip of the Windows batch tool; the tool alone out of the zip must write the native bytes.
+package-windows: test-windows
+	cd $(WINDOWS_BUILD) && cpack
+	rm -rf $(WINDOWS_BUILD)/unzipped && mkdir $(WINDOWS_BUILD)/unzipped
+	cd $(WINDOWS_BUILD)/unzipped && unzip -q ../kestrum-cli-*-windows-x86_64.zip
+	tools/compare-cli.sh $(abspath $(BUILD))/cli/kestrum-cli examples $(CURDIR)/cmake/wine-run.sh \
+	    $(abspath $(WINDOWS_BUILD))/wine $(abspath $(WINDOWS_BUILD))/unzipped/*/bin/kestrum-cli.exe
 
 # Linux on 64-bit ARM, run under qemu; long double there is no x87 format, so the arithmetic is
 # the software one.

@@ -86,8 +86,9 @@ protected:
     Outcome run(const std::string& arguments) const {
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
-        const std::string command = quoted(KESTRUM_CLI) + " " + arguments + " >" +
-                                    quoted(out.string()) + " 2>" + quoted(err.string());
+        const std::string command = std::string(KESTRUM_CLI_RUNNER) + quoted(KESTRUM_CLI) + " " +
+                                    arguments + " >" + quoted(out.string()) + " 2>" +
+                                    quoted(err.string());
         const int status = std::system(shellLine(command).c_str());
         return {exitStatus(status), readFile(out), readFile(err)};
     }
