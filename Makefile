@@ -2,29 +2,47 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 SOFT_BUILD ?= build-soft
+WINDOWS_BUILD ?= build-windows
+ARM64_BUILD   ?= build-arm64
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-base-dev-tools libgl-dev \
            xvfb xauth fonts-dejavu-core locales-all \
            libcli11-dev nlohmann-json3-dev libeigen3-dev clang-format clang \
-           poppler-utils
+           poppler-utils dpkg-dev file desktop-file-utils
+
+# The cross toolchains and the runners of their programs, installed by the targets that use them.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 wine wine64 unzip
+ARM64_PACKAGES   = g++-aarch64-linux-gnu qemu-user
 
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps configure build run test test-stress test-asan test-soft bench screenshots format format-check qt-free-check clean
+.PHONY: all deps configure build run test test-stress test-asan test-soft bench screenshots format \
+        format-check qt-free-check package test-package package-windows deps-windows deps-arm64 \
+        test-windows test-arm64 clean
 
 all: build
 
-# Installs only the packages that are missing, so a second run needs no network.
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs only those of the packages given that are missing, so a second run needs no network.
+define install_missing
+	@missing=""; for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:$$missing"; \
 	    $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+deps-arm64:
+	$(call install_missing,$(ARM64_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -62,6 +80,46 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run_benchmarks
 
+# The Debian package of the program and the batch tool, written to the build folder.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum kestrum-cli
+	cd $(BUILD) && cpack
+
+# Installs that package with apt-get, runs its kestrum-cli from the PATH, removes it again.
+test-package: package
+	tools/test-package.sh $(BUILD)
+
+# A cross build of only the core library, the batch tool and their tests, niced on two jobs, in
+# build folder $(2) with toolchain cmake/$(1).cmake and CMake options $(3). Every test runs under
+# the target's runner, and so does the batch tool, whose outputs must be the bytes of the one
+# built here.
+define cross_test
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum-cli
+	cmake -S . -B $(2) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKESTRUM_GUI=OFF -DKESTRUM_REFERENCE_CLI=$(abspath $(BUILD))/cli/kestrum-cli $(3)
+	nice -n 10 cmake --build $(2) -j 2
+	cd $(2) && nice -n 10 ctest --output-on-failure -j 2
+endef
+
+# Windows on x86-64 (MinGW-w64), run under wine, with the software extended arithmetic that
+# Windows builds need where long double is a double, as with Microsoft's compiler.
+test-windows: configure deps-windows
+	cmake/wine-run.sh $(abspath $(WINDOWS_BUILD))/wine
+	$(call cross_test,windows-x86_64,$(WINDOWS_BUILD),-DKESTRUM_SOFT_EXTENDED=ON)
+
+# The zip of the Windows batch tool; the tool alone out of the zip must write the native bytes.
+package-windows: test-windows
+	cd $(WINDOWS_BUILD) && cpack
+	rm -rf $(WINDOWS_BUILD)/unzipped && mkdir $(WINDOWS_BUILD)/unzipped
+	cd $(WINDOWS_BUILD)/unzipped && unzip -q ../kestrum-cli-*-windows-x86_64.zip
+	tools/compare-cli.sh $(abspath $(BUILD))/cli/kestrum-cli examples $(CURDIR)/cmake/wine-run.sh \
+	    $(abspath $(WINDOWS_BUILD))/wine $(abspath $(WINDOWS_BUILD))/unzipped/*/bin/kestrum-cli.exe
+
+# Linux on 64-bit ARM, run under qemu; long double there is no x87 format, so the arithmetic is
+# the software one.
+test-arm64: configure deps-arm64
+	$(call cross_test,linux-aarch64,$(ARM64_BUILD))
+
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
 
@@ -76,4 +134,4 @@ qt-free-check:
 	tools/check-qt-free.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) build-bench $(WINDOWS_BUILD) $(ARM64_BUILD)

@@ -19,6 +19,11 @@
 #include <map>
 #include <optional>
 #include <thread>
+#ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 using namespace kestrum;
 using namespace kestrum::cli;
@@ -112,8 +117,15 @@ void checkBatch(const BatchOptions& batch) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The standard streams in binary mode too: the tool's bytes are the same on every system.
+    for (FILE* stream : {stdin, stdout, stderr})
+        ::_setmode(::_fileno(stream), O_BINARY);
+#endif
     CLI::App app("Analyses plane building frames and writes the results of the analysis.",
                  "kestrum-cli");
+    // On Windows too, "/name" is a file, not an option.
+    app.allow_windows_style_options(false);
     BatchOptions batch;
     batch.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
     std::string format = "text";

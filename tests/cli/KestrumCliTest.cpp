@@ -177,6 +177,7 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
                                "\". No such file or directory\n");
     EXPECT_EQ(outContents(), std::vector<std::string>{});
 
+#ifndef _WIN32 // Windows has no endless device and none that is always full
     const Outcome endless = run("/dev/zero");
     EXPECT_EQ(endless.status, 1);
     EXPECT_EQ(endless.err, "kestrum-cli: /dev/zero: larger than 4 MiB (4194304 bytes), the most a "
@@ -185,6 +186,7 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     const Outcome full = run("-o /dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "kestrum-cli: Stream write error\n");
+#endif
 }
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {

@@ -46,9 +46,10 @@ inline testing::AssertionResult Same(Extended actual, Extended expected) {
     return testing::AssertionFailure() << BitsText(actual) << " instead of " << BitsText(expected);
 }
 
-#if LDBL_MANT_DIG == 64
+#if LDBL_MANT_DIG == 64 && !defined(_WIN32)
 // Where long double is the x87 format, the standard library's conversions of it are an outside
-// reference for ours.
+// reference for ours; not on Windows, whose C++ library converts it only as precisely as a
+// double.
 #define KESTRUM_X87_REFERENCE 1
 
 // Value is Extended, or either implementation of it.

@@ -14,7 +14,9 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 using namespace kestrum;
 
@@ -210,6 +212,10 @@ TEST(FrameFile, EveryNumberIsWrittenAsATextThatReadsBackTheSame) {
 
 namespace {
 
+#ifdef _WIN32
+// Windows has no address-space limit that a process sets on itself: there the inputs only run.
+void capMemory() {}
+#else
 // The address space this process may still take: 100 MB beyond what it has now. AddressSanitizer
 // reserves terabytes of address space, so there the inputs only run.
 void capMemory() {
@@ -227,6 +233,7 @@ void capMemory() {
         std::exit(2);
     }
 }
+#endif
 
 // Reads the text; any outcome but a frame or a FrameFileError with a short message free of
 // control characters ends the process with a report.

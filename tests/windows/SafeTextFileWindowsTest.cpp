@@ -1,0 +1,109 @@
+// The safe writer on Windows: the bytes as given, the old file kept on every failure, and no
+// temporary file left behind.
+
+#include "files/SafeTextFile.h"
+#include "model/Errors.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <io.h>
+#include <sstream>
+#include <windows.h>
+
+using namespace kestrum;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Lines ended by CR LF and by a lone LF, longer than one write of the failing writer below.
+const std::string Text = std::string(3000, 'a') + "\r\n" + std::string(3000, 'b') + "\n";
+
+class SafeTextFileWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kestrum-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> folderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(SafeTextFileWindows, WritesTheBytesAsGivenAndReplacesAnEarlierFileWhole) {
+    const fs::path target = dir / "out.txt";
+    WriteTextFileSafely(target.string(), "earlier, and longer than the text that replaces it\r\n");
+    WriteTextFileSafely(target.string(), Text);
+    EXPECT_EQ(readFile(target), Text);
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(SafeTextFileWindows, FailingPartWayKeepsThePreviousFileAndLeavesNothingElse) {
+    const fs::path target = dir / "out.txt";
+    WriteTextFileSafely(target.string(), "previous\r\n");
+    const FileSystemAccess failsAfterTenBytes{
+        .Write = [calls = 0](int fd, const char* data, std::size_t) mutable -> ssize_t {
+            return calls++ == 0 ? ::_write(fd, data, 10) : -1;
+        }};
+    EXPECT_THROW(WriteTextFileSafely(target.string(), Text, failsAfterTenBytes), WriteError);
+    EXPECT_EQ(readFile(target), "previous\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(SafeTextFileWindows, RefusesWhatCannotBeWrittenNamingTheFullPathAndTheReason) {
+    const fs::path readOnly = dir / "locked.txt";
+    WriteTextFileSafely(readOnly.string(), "kept\r\n");
+    fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::remove);
+    struct Case {
+        fs::path target;
+        const char* reason;
+    };
+    for (const Case& c : {Case{readOnly, "Permission denied"},
+                          Case{dir / "missing" / "out.txt", "No such file or directory"},
+                          Case{dir, "Is a directory"}, Case{"", "No such file or directory"}}) {
+        try {
+            WriteTextFileSafely(c.target.string(), "new\r\n");
+            ADD_FAILURE() << "no error for " << c.target;
+        } catch (const CreateFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot create file \"" + c.target.string() + "\". " + c.reason);
+        }
+    }
+    EXPECT_EQ(readFile(readOnly), "kept\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"locked.txt"});
+}
+
+// Another program that holds the file open without letting it be replaced, as spreadsheets do.
+TEST_F(SafeTextFileWindows, AFileHeldOpenElsewhereIsKeptAndTheSaveRefused) {
+    const fs::path target = dir / "open.csv";
+    WriteTextFileSafely(target.string(), "kept\r\n");
+    const HANDLE held = ::CreateFileA(target.string().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(WriteTextFileSafely(target.string(), "new\r\n"), CreateFileError);
+    ::CloseHandle(held);
+    EXPECT_EQ(readFile(target), "kept\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"open.csv"});
+}
