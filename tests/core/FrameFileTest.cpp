@@ -354,9 +354,9 @@ TEST(FrameFile, WrittenSectionsReadBackTheSame) {
     EXPECT_EQ(FrameFileText(frame).find("sections"), std::string::npos);
     const ElasticSections written{1.7e9, 0.12, 1.0 / 3.0, 0.2, 0.0016, false};
     const ElasticSections read = ReadFrameFile(FrameFileText(frame, written), "").Sections.value();
-    for (const auto member : {&ElasticSections::E, &ElasticSections::BeamArea,
-                              &ElasticSections::BeamInertia, &ElasticSections::ColumnArea,
-                              &ElasticSections::ColumnInertia})
+    for (const auto member :
+         {&ElasticSections::E, &ElasticSections::BeamArea, &ElasticSections::BeamInertia,
+          &ElasticSections::ColumnArea, &ElasticSections::ColumnInertia})
         EXPECT_EQ(read.*member, written.*member);
     EXPECT_FALSE(read.AxialDeformation);
 }
