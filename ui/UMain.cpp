@@ -28,7 +28,6 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <algorithm>
 
 namespace kestrum {
 
@@ -47,8 +46,8 @@ std::string ReadFrameFileText(const QString& path) {
     return text.toStdString();
 }
 
-// The uniform spacing box's text for entries 1..count: their common value, else the first's.
-// Either way that is the first entry, as the box shows a typed value.
+// A uniform spacing box's text: the common value when all entries are equal, else the first
+// entry's, so the first either way, written as the box shows a value.
 std::string UniformText(const EntryArray& entries) {
     return FormatNumber(entries[1]);
 }
