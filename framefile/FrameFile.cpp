@@ -283,6 +283,23 @@ FrameFileContent readFrame(std::string_view text) {
     return content;
 }
 
+// The sections on one line, every member written.
+void appendSections(std::string& out, const ElasticSections& s) {
+    const auto section = [&](std::string_view name, double area, double inertia) {
+        out.append(", ").append(quoted(name)).append(": {\"A\": ");
+        AppendFrameNumber(out, area);
+        out += ", \"I\": ";
+        AppendFrameNumber(out, inertia);
+        out += "}";
+    };
+    out += "{\"E\": ";
+    AppendFrameNumber(out, s.E);
+    section("beam", s.BeamArea, s.BeamInertia);
+    section("column", s.ColumnArea, s.ColumnInertia);
+    out.append(", \"axialDeformation\": ").append(s.AxialDeformation ? "true" : "false");
+    out += "}";
+}
+
 } // namespace
 
 FrameFileError::FrameFileError(std::string_view source, std::string_view reason)
@@ -298,7 +315,8 @@ FrameFileContent ReadFrameFile(std::string_view text, std::string_view source) {
     }
 }
 
-void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view indent) {
+void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view indent,
+                     const std::optional<ElasticSections>& sections) {
     const std::string inner = std::string(indent) + "  ";
     const auto name = [&](std::string_view member) {
         out.append(inner).append(quoted(member)).append(": ");
@@ -321,12 +339,17 @@ void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view ind
     AppendStoreyLists(
         out, inner, m.StoreyCount, spans, [&](int j, int k) { return m.BeamLoad[j][k]; },
         AppendFrameNumber);
+    if (sections) {
+        out += ",\n";
+        name(Sections);
+        appendSections(out, *sections);
+    }
     out.append("\n").append(indent).append("}");
 }
 
-std::string FrameFileText(const FrameModel& model) {
+std::string FrameFileText(const FrameModel& model, const std::optional<ElasticSections>& sections) {
     std::string out;
-    AppendFrameFile(out, model, "");
+    AppendFrameFile(out, model, "", sections);
     out += '\n';
     return out;
 }

@@ -54,9 +54,11 @@ struct FrameFileContent {
 // for a bad number; text from the file is quoted as ShownText shows it.
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
 
-// The model's inputs as a frame file, lists written in full. Lines after the first start with
-// indent, so the object can stand inside a larger document.
-void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent);
-std::string FrameFileText(const FrameModel& model);
+// The model's inputs as a frame file, lists written in full, and the sections when given. Lines
+// after the first start with indent, so the object can stand inside a larger document.
+void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent,
+                     const std::optional<ElasticSections>& sections = {});
+std::string FrameFileText(const FrameModel& model,
+                          const std::optional<ElasticSections>& sections = {});
 
 } // namespace kestrum

@@ -1,19 +1,26 @@
 #include "model/DecimalMark.h"
 #include "model/FrameModel.h"
 #include "ui/Windows.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QTimer>
 
-int main(int, char* argv[]) {
-    // The program takes no arguments: Qt sees only the program's own name.
-    int argc = 1;
-    QApplication app(argc, argv);
+int main(int argc, char* argv[]) {
+    // The one argument the program takes is a frame file; Qt sees only the program's own name.
+    const QString frameFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
     kestrum::FrameModel model;
     kestrum::Windows windows(model);
     kestrum::PlaceForFirstShowing(&windows.frmMain);
     windows.frmMain.show();
+    if (!frameFile.isEmpty())
+        QTimer::singleShot(0, &windows.frmMain, [&] {
+            kestrum::RunGuarded([&] { windows.frmMain.OpenFile(frameFile); });
+        });
     return app.exec();
 }

@@ -356,6 +356,18 @@ TEST(FrameFile, SectionsAreOptionalAndEachOfTheirMembersTakesItsDefault) {
     EXPECT_EQ(sections(R"({"E": -1})").E, -1.0);
 }
 
+TEST(FrameFile, WrittenSectionsReadBackTheSame) {
+    const FrameModel frame = readFrame(exampleText("irregular-frame.json"));
+    EXPECT_EQ(FrameFileText(frame).find("sections"), std::string::npos);
+    const ElasticSections written{1.7e9, 0.12, 1.0 / 3.0, 0.2, 0.0016, false};
+    const ElasticSections read = ReadFrameFile(FrameFileText(frame, written), "").Sections.value();
+    for (const auto member :
+         {&ElasticSections::E, &ElasticSections::BeamArea, &ElasticSections::BeamInertia,
+          &ElasticSections::ColumnArea, &ElasticSections::ColumnInertia})
+        EXPECT_EQ(read.*member, written.*member);
+    EXPECT_FALSE(read.AxialDeformation);
+}
+
 TEST(FrameFile, BadSectionsNameTheirPlace) {
     const std::string frame =
         R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3, "loads": 1000)";

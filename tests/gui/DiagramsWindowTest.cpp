@@ -29,7 +29,7 @@ private:
     // Runs action with the results window of the current model open, then closes it.
     void withResults(const std::function<void(TfrmAnalys*)>& action) {
         bool acted = false;
-        const WhenModal<TfrmAnalys> whenModal1([&](TfrmAnalys* window) {
+        const WhenModal<TfrmAnalys> results([&](TfrmAnalys* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             action(window);
             acted = true;
@@ -97,7 +97,7 @@ void DiagramsWindowTest::exportsWhatItShows() {
     withResults([&](TfrmAnalys* results) {
         TfrmDiagrams* diagrams = openDiagrams(results);
         for (const char* button : {"btnPng", "btnSvg"}) {
-            const WhenModal<SaveFileDialog> whenModal2([&](SaveFileDialog* dialog) {
+            const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("frame"));
                 dialog->accept();
             });

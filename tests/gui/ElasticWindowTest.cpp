@@ -139,7 +139,7 @@ void ElasticWindowTest::fillsAreaAndInertiaFromARectangle() {
 
 void ElasticWindowTest::savesTheTableAsCsv() {
     QTemporaryDir dir;
-    const WhenModal<SaveFileDialog> whenModal1([&](SaveFileDialog* dialog) {
+    const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("check"));
         dialog->accept();
     });
@@ -158,9 +158,9 @@ void ElasticWindowTest::opensFromTheResultsWindowByItsShortcut() {
     window.reset();
     showWindows();
     bool checked = false;
-    const WhenModal<TfrmAnalys> whenModal2([&](TfrmAnalys* results) {
+    const WhenModal<TfrmAnalys> analysis([&](TfrmAnalys* results) {
         QCOMPARE(results->findChild<QAction*>("Elastic1")->text(), QString("&Elastic check..."));
-        const WhenModal<TfrmElastic> whenModal3([&](TfrmElastic* elastic) {
+        const WhenModal<TfrmElastic> check([&](TfrmElastic* elastic) {
             QVERIFY(QTest::qWaitForWindowActive(elastic));
             QCOMPARE(elastic->Rows().size(), std::size_t(170));
             QTest::keyClick(elastic, Qt::Key_Escape);
@@ -185,7 +185,7 @@ void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
     showWindows();
     model.SpanLength[2] = 0; // as a failed edit can leave it
     CaughtErrorBoxes boxes;
-    const WhenModal<TfrmAnalys> whenModal4([&](TfrmAnalys* results) {
+    const WhenModal<TfrmAnalys> analysis([&](TfrmAnalys* results) {
         QVERIFY(QTest::qWaitForWindowActive(results));
         results->findChild<QAction*>("Elastic1")->trigger();
         results->findChild<QAction*>("Close1")->trigger();

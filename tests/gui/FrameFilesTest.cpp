@@ -1,0 +1,245 @@
+#include "framefile/FrameFile.h"
+#include "gui/GuiTestSupport.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/SaveFileDialog.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+using namespace kestrum;
+
+namespace {
+
+std::string readText(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeText(const QString& path, const std::string& text) {
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+// Types the name into an open or save dialog and confirms it, as a user would.
+void chooseFile(QFileDialog* dialog, const QString& path) {
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is protected
+}
+
+const std::string SmallFrame = R"({"columnLines": 3, "storeys": 2, "spanLengths": [5, 6.5],
+    "storeyHeights": 3.2, "loads": [[1500, 1600], 2000],
+    "sections": {"E": 2.5e9, "axialDeformation": false}})";
+
+} // namespace
+
+class FrameFilesTest : public QObject, private MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    // Closing the main window is part of these tests; the test goes on after it.
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { showWindows(); }
+    void cleanup() { closeWindows(); }
+
+    void savedFrameOpensAsItWas();
+    void openingSetsTheInputsWithoutRewritingTheSpans();
+    void aBadFileChangesNothing_data();
+    void aBadFileChangesNothing();
+    void unsavedChangesAreAskedAboutBeforeTheyAreLost();
+    void aFrameNeverInAFileClosesWithoutAQuestion();
+    void aDroppedFrameFileIsOpened();
+
+private:
+    // A shortcut reaches only the active window; a closed dialog hands that back later.
+    void press(const QKeySequence& keys) {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keySequence(main, keys);
+    }
+    // Opens path through Ctrl+O and the open dialog.
+    void openThroughDialog(const QString& path) {
+        const WhenModal<QFileDialog> open([&](QFileDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Open Frame"));
+            chooseFile(dialog, path);
+        });
+        press(QKeySequence::Open);
+        QVERIFY(open.acted());
+    }
+    std::string inputs() const { return FrameFileText(model); }
+};
+
+void FrameFilesTest::savedFrameOpensAsItWas() {
+    QTemporaryDir dir;
+    const QStringList menu = [&] {
+        QStringList names;
+        for (QAction* action : child<QWidget>("pbPreview")->actions())
+            names << action->objectName();
+        return names;
+    }();
+    QCOMPARE(menu, (QStringList{"Open1", "Save1", "SaveAs1"}));
+
+    setCounts(3, 2);
+    model.SpanLength[2] = 6.25; // as the editors would set them
+    model.StoreyHeight[1] = 3.5;
+    model.BeamLoad[2][1] = 1234.5;
+    const std::string saved = inputs();
+
+    // The first save asks for the name; the suffix is added.
+    const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Save Frame"));
+        chooseFile(dialog, dir.filePath("frame"));
+    });
+    press(QKeySequence::Save);
+    QVERIFY(save.acted());
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project - frame.json"));
+    QCOMPARE(readText(dir.filePath("frame.json")), saved);
+
+    setCounts(6, 7);
+    model.BeamLoad[2][1] = 1.0;
+    press(QKeySequence::Save); // to the same file, without a dialog
+    QCOMPARE(readText(dir.filePath("frame.json")), inputs());
+
+    const WhenModal<SaveFileDialog> saveAs(
+        [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("other.json")); });
+    press(QKeySequence("Ctrl+Shift+S"));
+    QVERIFY(saveAs.acted());
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project - other.json"));
+
+    writeText(dir.filePath("frame.json"), saved);
+    openThroughDialog(dir.filePath("frame.json"));
+    QCOMPARE(inputs(), saved);
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project - frame.json"));
+}
+
+void FrameFilesTest::openingSetsTheInputsWithoutRewritingTheSpans() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.json");
+    writeText(path, SmallFrame);
+    model.BeamMomentPos[1][1] = 99; // results of an earlier analysis go with the old frame
+    main->OpenFile(path);
+
+    QCOMPARE(child<SpinEdit>("seX")->value(), 3);
+    QCOMPARE(child<SpinEdit>("seY")->value(), 2);
+    QCOMPARE(child<QLineEdit>("edX")->text(), QString("5"));   // the first of unequal spans
+    QCOMPARE(child<QLineEdit>("edY")->text(), QString("3.2")); // the common height
+    QCOMPARE(model.SpanLength[1], 5.0);
+    QCOMPARE(model.SpanLength[2], 6.5);
+    QCOMPARE(model.StoreyHeight[2], 3.2);
+    QCOMPARE(model.BeamLoad[2][1], 1600.0);
+    QCOMPARE(model.BeamLoad[1][2], 2000.0);
+    QCOMPARE(model.BeamMomentPos[1][1], 0.0);
+
+    // A save keeps the file's sections; the inputs' text is the writer's.
+    press(QKeySequence::Save);
+    const FrameFileContent saved = ReadFrameFile(readText(path), "");
+    QCOMPARE(FrameFileText(saved.Frame), inputs());
+    QVERIFY(saved.Sections);
+    QCOMPARE(saved.Sections->E, 2.5e9);
+    QVERIFY(!saved.Sections->AxialDeformation);
+}
+
+void FrameFilesTest::aBadFileChangesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");   // none: the file does not exist
+    QTest::addColumn<QString>("reason"); // as the box shows it
+    QTest::newRow("no such file") << "missing.json" << QString() << "No such file or directory.";
+    QTest::newRow("broken JSON") << "broken.json"
+                                 << "{\"columnLines\": 3,\n  \"storeys\" 2}"
+                                 << "line 2, column 13: syntax error while parsing object "
+                                    "separator - unexpected number literal; expected ':'";
+    QTest::newRow("count too large")
+        << "large.json"
+        << R"({"columnLines": 21, "storeys": 2, "spanLengths": 4, "storeyHeights": 3, "loads": 1})"
+        << "columnLines: must be a whole number from 2 to 20.";
+}
+
+void FrameFilesTest::aBadFileChangesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!text.isNull())
+        writeText(path, text.toStdString());
+    setCounts(5, 3);
+    const std::string before = inputs();
+
+    CaughtErrorBoxes boxes;
+    if (text.isNull()) // the dialog takes no missing file; the command line does
+        RunGuarded([&] { main->OpenFile(path); });
+    else
+        openThroughDialog(path);
+    QCOMPARE(boxes.texts, QStringList{path + ": " + reason});
+    QCOMPARE(inputs(), before);
+    QCOMPARE(child<SpinEdit>("seX")->value(), 5);
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project"));
+}
+
+void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.json"), second = dir.filePath("second.json");
+    writeText(first, SmallFrame);
+    writeText(second, SmallFrame);
+    main->OpenFile(first);
+    QVERIFY(main->close()); // unchanged: no question
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+
+    const auto answering = [&](QMessageBox::StandardButton answer,
+                               const std::function<void()>& act) {
+        bool asked = false;
+        const WhenModal<QMessageBox> question([&](QMessageBox* box) {
+            asked = true;
+            QCOMPARE(box->text(), QString("Save the changes to first.json?"));
+            box->button(answer)->click();
+        });
+        act();
+        QVERIFY(asked);
+    };
+    child<SpinEdit>("seX")->setValue(4);
+    answering(QMessageBox::Cancel, [&] { main->OpenFile(second); });
+    QCOMPARE(model.AxisCount, 4); // still the changed frame
+    answering(QMessageBox::Cancel, [&] { QVERIFY(!main->close()); });
+    QVERIFY(main->isVisible());
+
+    answering(QMessageBox::Save, [&] { QVERIFY(main->close()); });
+    QCOMPARE(ReadFrameFile(readText(first), "").Frame.AxisCount, 4);
+
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    child<SpinEdit>("seY")->setValue(6);
+    answering(QMessageBox::Discard, [&] { QVERIFY(main->close()); });
+    QCOMPARE(ReadFrameFile(readText(first), "").Frame.StoreyCount, 2);
+}
+
+void FrameFilesTest::aFrameNeverInAFileClosesWithoutAQuestion() {
+    setCounts(7, 8);
+    QVERIFY(main->close());
+    QVERIFY(!main->isVisible());
+}
+
+void FrameFilesTest::aDroppedFrameFileIsOpened() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dropped.json");
+    writeText(path, SmallFrame);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // The window takes the drop only after it has accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QTRY_COMPARE(model.AxisCount, 3);
+    QCOMPARE(model.SpanLength[2], 6.5);
+    QCOMPARE(main->windowTitle(), QString("Kestrum Project - dropped.json"));
+}
+
+QTEST_MAIN(FrameFilesTest)
+#include "FrameFilesTest.moc"
