@@ -4,6 +4,7 @@
 #include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/Sanitizer.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -94,8 +95,10 @@ Peak streamThrough(const std::vector<const char*>& arguments, const fs::path& er
     EXPECT_EQ(::pipe(pipeEnds), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const rlimit limit{1L << 30, 1L << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
+        if (!UnderAddressSanitizer) {
+            const rlimit limit{1L << 30, 1L << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::dup2(pipeEnds[0], STDIN_FILENO);
         ::close(pipeEnds[1]);
         ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
@@ -297,8 +300,10 @@ TEST_F(KestrumCli, MemoryStaysFlatWhateverTheLengthOfTheInput) {
         "kestrum-cli: " +
             std::to_string(frames - 1) + " of " + std::to_string(frames) +
             " frames analysed, 1 failed\n");
-    EXPECT_LT(many.maxKilobytes, one.maxKilobytes + 16 * 1024)
-        << "one frame: " << one.maxKilobytes << " kB";
+    if (!UnderAddressSanitizer) {
+        EXPECT_LT(many.maxKilobytes, one.maxKilobytes + 16 * 1024)
+            << "one frame: " << one.maxKilobytes << " kB";
+    }
 }
 
 // The input stays open: the reader waiting for it must be called off.

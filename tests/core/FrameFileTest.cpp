@@ -2,6 +2,7 @@
 
 #include "framefile/FileNumber.h"
 #include "model/NumberText.h"
+#include "tests/support/Sanitizer.h"
 
 #include <algorithm>
 #include <bit>
@@ -37,16 +38,6 @@ std::string frameWithSpans(const std::string& spans) {
 FrameModel readFrame(std::string_view text) {
     return ReadFrameFile(text, "").Frame;
 }
-
-// The sanitizer build runs fewer and smaller inputs: it checks the code, the plain build the
-// numbers and the memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
 
 } // namespace
 
