@@ -223,8 +223,9 @@ TEST(DrawDiagram, ElasticOrdinatesFollowTheElasticModel) {
         const ElasticBeam& b = r.Beam[j][k];
         const double w = m.BeamLoad[j][k], L = m.SpanLength[j];
         const double tolerance = 1e-9 * std::abs(w) * L * L;
-        const auto at = [&](double t) {
-            return beamOrdinate(d, m, j, k, t, DiagramQuantity::Moment, ElasticColor).value();
+        const auto at = [&, span = j, storey = k](double t) {
+            return beamOrdinate(d, m, span, storey, t, DiagramQuantity::Moment, ElasticColor)
+                .value();
         };
         EXPECT_NEAR(at(0), b.MLeft, tolerance);
         EXPECT_NEAR(at(1), b.MRight, tolerance);
