@@ -221,7 +221,7 @@ TEST(ElasticJson, CarriesEveryElasticResultAndRatioAsTheSameDoubles) {
     for (const auto& [name, field] : beams)
         expectLists(
             member(member(elastic, "beam"), name), 5, 3,
-            [&](int j, int k) { return r.Beam[j][k].*field; }, name);
+            [&, value = field](int j, int k) { return r.Beam[j][k].*value; }, name);
     using Column = double ElasticColumn::*;
     const std::pair<const char*, Column> columns[] = {{"axialForce", &ElasticColumn::N},
                                                       {"mTop", &ElasticColumn::MTop},
@@ -231,7 +231,7 @@ TEST(ElasticJson, CarriesEveryElasticResultAndRatioAsTheSameDoubles) {
     for (const auto& [name, field] : columns)
         expectLists(
             member(member(elastic, "column"), name), 5, 4,
-            [&](int i, int k) { return r.Column[i][k].*field; }, name);
+            [&, value = field](int i, int k) { return r.Column[i][k].*value; }, name);
     using Node = double ElasticNode::*;
     const std::pair<const char*, Node> nodes[] = {{"u", &ElasticNode::U},
                                                   {"v", &ElasticNode::V},
@@ -241,7 +241,7 @@ TEST(ElasticJson, CarriesEveryElasticResultAndRatioAsTheSameDoubles) {
     for (const auto& [name, field] : nodes)
         expectLists(
             member(member(elastic, "node"), name), 5, 4,
-            [&](int i, int k) { return r.Node[i][k].*field; }, name);
+            [&, value = field](int i, int k) { return r.Node[i][k].*value; }, name);
     const JsonNode& sway = member(elastic, "sway");
     ASSERT_EQ(sway.items.size(), 5u);
     for (int k = 1; k <= 5; ++k)
