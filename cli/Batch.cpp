@@ -4,6 +4,7 @@
 #include "cli/BatchPipeline.h"
 #include "cli/BatchProgress.h"
 #include "cli/JsonLinesReader.h"
+#include "cli/OpenFlags.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "model/Errors.h"
@@ -64,8 +65,9 @@ class OutputStream {
 public:
     // An empty path is standard output.
     explicit OutputStream(const std::string& path)
-        : fd_(path.empty() ? STDOUT_FILENO
-                           : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+        : fd_(path.empty()
+                  ? STDOUT_FILENO
+                  : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | UnsharedBinary, 0666)) {
         if (fd_ < 0)
             throw CreateFileError(absolutePath(path), std::strerror(errno));
     }
@@ -113,11 +115,6 @@ public:
         for (Worker& worker : workers_)
             worker.text.reserve(ResultsTextCapacity);
     }
-    ~Batch() {
-        for (const int end : cancel_)
-            if (end >= 0)
-                ::close(end);
-    }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
@@ -147,12 +144,10 @@ private:
             source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
             try {
                 lines_.emplace(options_.jsonLines, MaxFrameFileSize);
+                lines_->AllowCancel();
             } catch (const std::exception& e) {
                 throw KestrumError(source_ + ": " + e.what());
             }
-            if (::pipe2(cancel_, O_CLOEXEC) != 0)
-                throw KestrumError(std::strerror(errno));
-            lines_->CancelWith(cancel_[0]);
         }
         if (options_.format == OutputFormat::Text) {
             std::error_code ec;
@@ -168,9 +163,8 @@ private:
     }
 
     void cancelRead() {
-        if (cancel_[1] >= 0) {
-            [[maybe_unused]] const auto written = ::write(cancel_[1], "x", 1);
-        }
+        if (lines_)
+            lines_->Cancel();
     }
 
     bool read(BatchFrame& frame) {
@@ -275,8 +269,7 @@ private:
     std::size_t nextFile_ = 0;
     std::int64_t analysed_ = 0;
     std::int64_t failed_ = 0;
-    bool aborted_ = false;     // the batch stopped before its end
-    int cancel_[2] = {-1, -1}; // a pipe whose writing calls off a read waiting for input
+    bool aborted_ = false; // the batch stopped before its end
 };
 
 } // namespace

@@ -1,17 +1,17 @@
 #include "cli/InputFile.h"
 
 #include "cli/InputError.h"
+#include "cli/OpenFlags.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace kestrum::cli {
 
 InputFile::InputFile(const std::string& path)
-    : fd_(path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    : fd_(path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | UnsharedBinary)) {
     if (fd_ < 0)
         throw InputError(std::strerror(errno));
 }
@@ -19,15 +19,29 @@ InputFile::InputFile(const std::string& path)
 InputFile::~InputFile() {
     if (fd_ != STDIN_FILENO)
         ::close(fd_);
+    for (const int end : cancel_)
+        if (end >= 0)
+            ::close(end);
+}
+
+void InputFile::AllowCancel() {
+    if (::pipe2(cancel_, O_CLOEXEC) != 0)
+        throw InputError(std::strerror(errno));
+    cancellable_ = true;
+}
+
+void InputFile::Cancel() {
+    cancelled_ = true;
+    [[maybe_unused]] const auto written = ::write(cancel_[1], "x", 1);
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-    if (cancel_ >= 0) {
-        pollfd ready[] = {{fd_, POLLIN, 0}, {cancel_, POLLIN, 0}};
-        while (::poll(ready, 2, -1) < 0)
+    if (cancellable_) {
+        pollfd ready[] = {{fd_, POLLIN, 0}, {cancel_[0], POLLIN, 0}};
+        while (!cancelled_ && ::poll(ready, 2, -1) < 0)
             if (errno != EINTR)
                 throw InputError(std::strerror(errno));
-        if (ready[1].revents != 0)
+        if (cancelled_)
             return 0;
     }
     ssize_t got;
@@ -37,18 +51,6 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     if (got < 0)
         throw InputError(std::strerror(errno));
     return static_cast<std::size_t>(got);
-}
-
-std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-    InputFile file(path);
-    std::string text;
-    char buffer[65536];
-    while (text.size() <= limit)
-        if (const std::size_t got = file.Read(buffer, sizeof buffer))
-            text.append(buffer, got);
-        else
-            break;
-    return text;
 }
 
 } // namespace kestrum::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -17,13 +18,20 @@ public:
     // Up to size bytes into buffer; 0 at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
 
-    // From now on, Read also returns 0 once the descriptor cancel has something to read: a read
-    // waiting on a pipe or terminal can be called off.
-    void CancelWith(int cancel) { cancel_ = cancel; }
+    // Makes Cancel possible from now on.
+    void AllowCancel();
+
+    // Makes a Read waiting for a pipe or terminal, and every later Read, return 0; called from
+    // another thread.
+    void Cancel();
 
 private:
     int fd_;
-    int cancel_ = -1;
+    bool cancellable_ = false;
+    std::atomic<bool> cancelled_ = false;
+#ifndef _WIN32
+    int cancel_[2] = {-1, -1}; // a pipe whose writing wakes a waiting Read
+#endif
 };
 
 // The whole file, or as much as shows it longer than limit; "-" is standard input.

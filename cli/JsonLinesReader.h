@@ -16,8 +16,9 @@ public:
     // Lines longer than maxLength are refused unread.
     JsonLinesReader(const std::string& path, std::size_t maxLength);
 
-    // See InputFile::CancelWith.
-    void CancelWith(int cancel) { file_.CancelWith(cancel); }
+    // See InputFile::AllowCancel and InputFile::Cancel.
+    void AllowCancel() { file_.AllowCancel(); }
+    void Cancel() { file_.Cancel(); }
 
     // The next line holding more than blanks (spaces, tabs, carriage returns): its text and its
     // number, counting every line from 1. A line longer than maxLength is given with its

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -27,12 +31,44 @@ inline void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The text in single quotes for the shell, built by appending only: GCC 12 at -O3 warns about
+// The text as one argument for the shell: in single quotes for a POSIX shell, in double quotes
+// for Windows's, which has no single ones. Built by appending only: GCC 12 at -O3 warns about
 // prepending to a string.
 inline std::string quoted(const std::string& text) {
-    std::string shell = "'";
-    shell.append(text).append("'");
+#ifdef _WIN32
+    constexpr const char* Quote = "\"";
+#else
+    constexpr const char* Quote = "'";
+#endif
+    std::string shell = Quote;
+    shell.append(text).append(Quote);
     return shell;
+}
+
+inline std::string quoted(const char* text) {
+    return quoted(std::string(text));
+}
+
+inline std::string quoted(const fs::path& path) {
+    return quoted(path.string());
+}
+
+#ifdef _WIN32
+constexpr const char* NoInput = "NUL";
+#else
+constexpr const char* NoInput = "/dev/null";
+#endif
+
+// How the tests' shell starts the tool: under an emulator, through it.
+inline std::string cliCommand() {
+    return KESTRUM_CLI_RUNNER + quoted(std::string(KESTRUM_CLI));
+}
+
+// The frame file of a regular frame with spans of 4 m and storeys of 3 m; loads is its JSON.
+inline std::string frameText(int axes, int storeys, const std::string& loads) {
+    return R"({"columnLines": )" + std::to_string(axes) + R"(, "storeys": )" +
+           std::to_string(storeys) + R"(, "spanLengths": 4, "storeyHeights": 3, "loads": )" +
+           loads + "}";
 }
 
 struct Outcome {
@@ -52,14 +88,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome run(const std::string& arguments, const fs::path& input = "/dev/null") const {
+    Outcome run(const std::string& arguments, const fs::path& input = NoInput) const {
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
-        const std::string command = quoted(KESTRUM_CLI) + " " + arguments + " >" +
-                                    quoted(out.string()) + " 2>" + quoted(err.string()) + " <" +
-                                    quoted(input.string());
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+        const std::string command = cliCommand() + " " + arguments + " >" + quoted(out) + " 2>" +
+                                    quoted(err) + " <" + quoted(input);
+#ifdef _WIN32
+        // Windows's shell takes off the outer quotes of a command line that starts with one.
+        const std::string whole = std::string("\"").append(command).append("\"");
+        const int status = std::system(whole.c_str());
+#else
+        const int raw = std::system(command.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+        return {status, readFile(out), readFile(err)};
     }
 
     std::vector<std::string> outContents() const {

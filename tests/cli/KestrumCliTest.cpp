@@ -190,9 +190,9 @@ TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
 }
 
 TEST_F(KestrumCli, BadUsageExitsWithTwoAndHelpAndVersionWithZero) {
-    for (const char* arguments :
-         {"--format xml", "--frobnicate", "a.json b.json", "-o", "-o ''", "''",
-          "--elastic a.json b.json --format csv", "--elastic --batch - --format json"}) {
+    for (const std::string& arguments : std::vector<std::string>{
+             "--format xml", "--frobnicate", "a.json b.json", "-o", "-o " + quoted(""), quoted(""),
+             "--elastic a.json b.json --format csv", "--elastic --batch - --format json"}) {
         const Outcome bad = run(arguments);
         EXPECT_EQ(bad.status, 2) << arguments;
         EXPECT_NE(bad.err, "") << arguments;
