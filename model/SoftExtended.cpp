@@ -46,9 +46,48 @@ SoftExtended Round(bool negative, int exponent, Wide n, bool sticky) {
     return SoftExtended::FromBits(RoundToExtended(negative, exponent, n, sticky));
 }
 
-// a + b, or a - b when subtract: the larger magnitude first, the smaller aligned below it in
-// 128 bits with what falls off kept as a sticky bit.
-SoftExtended AddOrSubtract(SoftExtended x, SoftExtended y, bool subtract) {
+// The significand shifted up until its integer bit is set, the exponent down to match.
+void Normalise(std::uint64_t& significand, int& exponent) {
+    const int zeros = std::countl_zero(significand);
+    significand <<= zeros;
+    exponent -= zeros;
+}
+
+} // namespace
+
+ExtendedBits RoundToExtended(bool negative, int exponent, Wide n, bool sticky) {
+    const auto make = [negative](int biasedExponent, std::uint64_t significand) {
+        return ExtendedBits{significand,
+                            static_cast<std::uint16_t>(SignOf(negative) | biasedExponent)};
+    };
+    const int length = BitLength(n);
+    const int last = std::max(exponent + length - 64, ExtendedBits::MinExponent);
+    const int shift = last - exponent;
+    std::uint64_t significand = 0;
+    int lastBit = last;
+    if (shift <= 0) {
+        significand = Low(n << -shift);
+    } else if (shift <= length) {
+        const Wide kept = shift == 128 ? Wide(0) : n >> shift;
+        const bool half = (Low(n >> (shift - 1)) & 1) != 0;
+        const bool below = sticky || (n & ((Wide(1) << (shift - 1)) - 1)) != Wide(0);
+        significand = Low(kept);
+        if (half && (below || (significand & 1) != 0) && ++significand == 0) {
+            significand = IntegerBit;
+            ++lastBit;
+        }
+    }                                    // else below half the smallest subnormal: zero
+    if ((significand & IntegerBit) == 0) // subnormal or zero
+        return make(0, significand);
+    const int biased = lastBit - ExtendedBits::MinExponent + 1;
+    if (biased >= ExtendedBits::MaxBiasedExponent)
+        return make(ExtendedBits::MaxBiasedExponent, IntegerBit);
+    return make(biased, significand);
+}
+
+// The larger magnitude first, the smaller aligned below it in 128 bits with what falls off kept as
+// a sticky bit.
+SoftExtended SoftExtended::AddOrSubtractInGeneral(SoftExtended x, SoftExtended y, bool subtract) {
     ExtendedBits a = x.Bits(), b = y.Bits();
     if (subtract)
         b.signAndExponent ^= 0x8000;
@@ -90,53 +129,6 @@ SoftExtended AddOrSubtract(SoftExtended x, SoftExtended y, bool subtract) {
             return Zero(false);
     }
     return Round(a.Negative(), a.Exponent() - 63, n, sticky);
-}
-
-// The significand shifted up until its integer bit is set, the exponent down to match.
-void Normalise(std::uint64_t& significand, int& exponent) {
-    const int zeros = std::countl_zero(significand);
-    significand <<= zeros;
-    exponent -= zeros;
-}
-
-} // namespace
-
-ExtendedBits RoundToExtended(bool negative, int exponent, Wide n, bool sticky) {
-    const auto make = [negative](int biasedExponent, std::uint64_t significand) {
-        return ExtendedBits{significand,
-                            static_cast<std::uint16_t>(SignOf(negative) | biasedExponent)};
-    };
-    const int length = BitLength(n);
-    const int last = std::max(exponent + length - 64, ExtendedBits::MinExponent);
-    const int shift = last - exponent;
-    std::uint64_t significand = 0;
-    int lastBit = last;
-    if (shift <= 0) {
-        significand = Low(n << -shift);
-    } else if (shift <= length) {
-        const Wide kept = shift == 128 ? Wide(0) : n >> shift;
-        const bool half = (Low(n >> (shift - 1)) & 1) != 0;
-        const bool below = sticky || (n & ((Wide(1) << (shift - 1)) - 1)) != Wide(0);
-        significand = Low(kept);
-        if (half && (below || (significand & 1) != 0) && ++significand == 0) {
-            significand = IntegerBit;
-            ++lastBit;
-        }
-    }                                    // else below half the smallest subnormal: zero
-    if ((significand & IntegerBit) == 0) // subnormal or zero
-        return make(0, significand);
-    const int biased = lastBit - ExtendedBits::MinExponent + 1;
-    if (biased >= ExtendedBits::MaxBiasedExponent)
-        return make(ExtendedBits::MaxBiasedExponent, IntegerBit);
-    return make(biased, significand);
-}
-
-SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    return AddOrSubtract(a, b, false);
-}
-
-SoftExtended operator-(SoftExtended a, SoftExtended b) {
-    return AddOrSubtract(a, b, true);
 }
 
 SoftExtended SoftExtended::MultiplyInGeneral(SoftExtended x, SoftExtended y) {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 namespace kestrum {
 
@@ -64,8 +65,12 @@ public:
         v.bits_.signAndExponent ^= 0x8000;
         return v;
     }
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
+        return AddOrSubtract(a, b, false);
+    }
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
+        return AddOrSubtract(a, b, true);
+    }
     friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
         // Inline for normal operands with a normal product, the usual case.
         const int ea = a.bits_.BiasedExponent(), eb = b.bits_.BiasedExponent();
@@ -101,6 +106,54 @@ public:
 private:
     double ToDoubleInGeneral() const;
     static SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b);
+    static SoftExtended AddOrSubtractInGeneral(SoftExtended a, SoftExtended b, bool subtract);
+
+    // a + b, or a - b when subtract. Inline for normal operands less than 64 places apart whose
+    // result is normal, the usual case: the smaller magnitude is aligned below the larger in 128
+    // bits, where a difference is exact.
+    static SoftExtended AddOrSubtract(SoftExtended a, SoftExtended b, bool subtract) {
+        ExtendedBits x = a.bits_, y = b.bits_;
+        y.signAndExponent ^= subtract ? 0x8000 : 0;
+        if (x.BiasedExponent() < y.BiasedExponent() ||
+            (x.BiasedExponent() == y.BiasedExponent() && x.significand < y.significand))
+            std::swap(x, y);
+        int exponent = x.BiasedExponent();
+        const int distance = exponent - y.BiasedExponent();
+        if (y.BiasedExponent() == 0 || exponent > 0x7ffc || distance >= 64 ||
+            (x.significand & y.significand) >> 63 == 0)
+            return AddOrSubtractInGeneral(a, b, subtract);
+        constexpr std::uint64_t half = std::uint64_t(1) << 63;
+        const std::uint64_t shifted = y.significand >> distance;
+        const std::uint64_t below = distance == 0 ? 0 : y.significand << (64 - distance);
+        std::uint64_t significand = 0;
+        std::uint64_t rest = 0;
+        if (x.Negative() == y.Negative()) {
+            significand = x.significand + shifted;
+            rest = below;
+            if (significand < shifted) { // carried out: one place down, the last bit kept sticky
+                rest = significand << 63 | rest >> 1 | (rest & 1);
+                significand = half | significand >> 1;
+                ++exponent;
+            }
+        } else {
+            Wide difference = MakeWide(x.significand, 0) - MakeWide(shifted, below);
+            if (difference == Wide(0))
+                return {};
+            const int zeros = 128 - BitLength(difference);
+            if (exponent - zeros < 1)
+                return AddOrSubtractInGeneral(a, b, subtract);
+            difference = difference << zeros;
+            exponent -= zeros;
+            significand = High(difference);
+            rest = Low(difference);
+        }
+        if ((rest > half || (rest == half && (significand & 1) != 0)) && ++significand == 0) {
+            significand = half;
+            ++exponent;
+        }
+        return FromBits(
+            {significand, static_cast<std::uint16_t>((x.signAndExponent & 0x8000) | exponent)});
+    }
 
     static constexpr ExtendedBits FromInteger(bool negative, std::uint64_t magnitude) {
         if (magnitude == 0)
