@@ -1,7 +1,7 @@
-// The safe writer on Windows: the C runtime's descriptors, opened in binary mode so that every
-// byte is written as given, and MoveFileEx to give the finished file the target's name. Windows
-// has no unnamed files; a file open for writing cannot be deleted, which tells a live save's
-// temporary file from one that a killed save left behind.
+// The safe writer on Windows: a C runtime descriptor in binary mode, so that every byte is written
+// as given, on a handle that stays open until the finished file has the target's name. Windows
+// has no unnamed files; only a file that nobody holds open can be opened alone, which tells a live
+// save's temporary file, however far it has got, from one that a killed save left behind.
 
 #include "files/SafeTextFile.h"
 #include "model/Errors.h"
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <io.h>
 #include <random>
-#include <sys/stat.h>
+#include <vector>
 #include <windows.h>
 
 namespace kestrum {
@@ -69,14 +69,64 @@ std::string temporaryName() {
     return name;
 }
 
-// Deletes what killed saves left in the folder; a live save's file is open and stays.
+// Deletes what killed saves left in the folder; a live save's file is open, cannot be opened
+// alone, and stays.
 void removeAbandonedTemporaries(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix))
-            ::DeleteFileA(entry.path().string().c_str());
+        if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+            continue;
+        const HANDLE alone = ::CreateFileA(entry.path().string().c_str(), DELETE, 0, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (alone != INVALID_HANDLE_VALUE)
+            ::CloseHandle(alone);
     }
+}
+
+// A new file beside the target, open for writing and for giving it another name.
+HANDLE createTemporary(const fs::path& target) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = (target.parent_path() / temporaryName()).string();
+        const HANDLE file =
+            ::CreateFileA(temporary.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE, 0,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        // Reasons as the C runtime gives them, where it has them, as for every other refusal.
+        switch (const DWORD error = ::GetLastError()) {
+        case ERROR_FILE_EXISTS:
+            continue;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            refuse(target.string(), ENOENT);
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            refuse(target.string(), EACCES);
+        default:
+            refuseWindowsError(target.string(), error);
+        }
+    }
+    refuse(target.string(), EEXIST);
+}
+
+// Gives the open file the target's name, replacing what has it.
+bool renameOpenFile(HANDLE file, const fs::path& target) {
+    const std::wstring name = target.wstring();
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), rename->FileName);
+    return ::SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                        static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Deletes the open file once it is closed.
+void discardOpenFile(HANDLE file) {
+    FILE_DISPOSITION_INFO discard{TRUE};
+    ::SetFileInformationByHandle(file, FileDispositionInfo, &discard, sizeof discard);
 }
 
 // Writes the text into a new file beside the target, flushed to the disk, and gives it the
@@ -84,33 +134,35 @@ void removeAbandonedTemporaries(const fs::path& folder) {
 // failure nothing is left.
 void replaceWhole(const fs::path& target, std::string_view text, const FileWriter& writer) {
     removeAbandonedTemporaries(target.parent_path());
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (target.parent_path() / temporaryName()).string();
-        fd = ::_open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                     _S_IREAD | _S_IWRITE);
-        if (fd < 0 && errno != EEXIST)
-            refuse(target.string(), errno);
+    const HANDLE file = createTemporary(target);
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        discardOpenFile(file);
+        ::CloseHandle(file);
+        refuse(target.string(), errno);
     }
-    if (fd < 0)
-        refuse(target.string(), EEXIST);
-    const bool complete = writeAll(fd, text, writer) && ::_commit(fd) == 0;
-    if (::_close(fd) != 0 || !complete) {
-        ::_unlink(temporary.c_str());
+    if (!writeAll(fd, text, writer) || ::_commit(fd) != 0) {
+        discardOpenFile(file);
+        ::_close(fd);
         throw WriteError();
     }
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (const DWORD old = ::GetFileAttributesA(target.string().c_str());
-        old != INVALID_FILE_ATTRIBUTES)
-        ::SetFileAttributesA(temporary.c_str(), (old & kept) | FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExA(temporary.c_str(), target.string().c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        old != INVALID_FILE_ATTRIBUTES) {
+        FILE_BASIC_INFO attributes{}; // times of 0 stay as they are
+        attributes.FileAttributes = (old & kept) | FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &attributes, sizeof attributes);
+    }
+    if (!renameOpenFile(file, target)) {
         const DWORD error = ::GetLastError();
-        ::_unlink(temporary.c_str());
+        discardOpenFile(file);
+        ::_close(fd);
         refuseWindowsError(target.string(), error);
     }
+    // The new name on the disk too, as MoveFileEx's write-through gives it.
+    ::FlushFileBuffers(file);
+    ::_close(fd);
 }
 
 // A device, such as NUL, can only be written where it is.

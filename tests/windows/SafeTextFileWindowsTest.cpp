@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <io.h>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <windows.h>
 
 using namespace kestrum;
@@ -106,4 +108,30 @@ TEST_F(SafeTextFileWindows, AFileHeldOpenElsewhereIsKeptAndTheSaveRefused) {
     ::CloseHandle(held);
     EXPECT_EQ(readFile(target), "kept\r\n");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"open.csv"});
+}
+
+// Each save clears away what killed saves left in the folder: never what another save, in this
+// process or another, is still writing or naming.
+TEST_F(SafeTextFileWindows, SavesIntoOneFolderAtOnceAllSucceed) {
+    std::vector<std::thread> savers;
+    for (int thread = 0; thread < 4; ++thread)
+        savers.emplace_back([this, thread] {
+            for (int n = 0; n < 50; ++n) {
+                const std::string name = std::to_string(thread) + "-" + std::to_string(n % 5);
+                try {
+                    WriteTextFileSafely((dir / name).string(), name + Text);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            }
+        });
+    for (std::thread& saver : savers)
+        saver.join();
+    std::vector<std::string> expected;
+    for (int thread = 0; thread < 4; ++thread)
+        for (int n = 0; n < 5; ++n)
+            expected.push_back(std::to_string(thread) + "-" + std::to_string(n));
+    EXPECT_EQ(folderContents(), expected);
+    for (const std::string& name : expected)
+        EXPECT_EQ(readFile(dir / name), name + Text);
 }
