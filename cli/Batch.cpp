@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrum::cli {
 
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 
 // The largest results file, so that no worker's buffer grows during a batch.
 constexpr std::size_t ResultsTextCapacity = 64 * 1024;
+
+// Text results files saved together: one flush to the disk for all of them. Some megabytes held.
+constexpr std::size_t SaveGroupSize = 64;
 
 std::string countText(std::int64_t n) {
     char digits[24];
@@ -124,10 +128,12 @@ public:
             RunBatchPipeline(options_.jobs,
                              {[this](BatchFrame& f) { return read(f); }, [this] { cancelRead(); },
                               [this](BatchFrame& f, int w) { analyse(f, w); },
-                              [this](const BatchFrame& f) { emit(f); }});
+                              [this](BatchFrame& f) { emit(f); }, [this] { saveHeld(); }});
+            saveHeld();
             if (output_)
                 output_->Close();
         } catch (const std::exception& e) {
+            saveHeld(); // the frames before the failure come first
             report(e.what());
             aborted_ = true;
         }
@@ -204,8 +210,7 @@ private:
             case OutputFormat::Text:
                 FillResultsTable(worker.model, worker.table);
                 AppendResultsText(worker.text, worker.table);
-                WriteTextFileSafely(options_.output + "/" + textName(frame), worker.text);
-                return;
+                break;
             case OutputFormat::Csv:
                 AppendResultsCsvRows(worker.text, worker.model, csvPrefix(frame));
                 break;
@@ -221,7 +226,45 @@ private:
         }
     }
 
-    void emit(const BatchFrame& frame) {
+    // Text results are held and saved in groups; the others go out at once.
+    void emit(BatchFrame& frame) {
+        if (options_.format != OutputFormat::Text) {
+            count(frame);
+            return;
+        }
+        if (held_.size() < SaveGroupSize)
+            held_.resize(SaveGroupSize);
+        std::swap(held_[heldCount_++], frame);
+        if (heldCount_ == SaveGroupSize)
+            saveHeld();
+    }
+
+    // Saves the held frames' results files, then counts the frames in order.
+    void saveHeld() {
+        saves_.clear();
+        for (std::size_t i = 0; i < heldCount_; ++i)
+            if (held_[i].error.empty())
+                saves_.push_back({options_.output + "/" + textName(held_[i]), held_[i].output, {}});
+        WriteTextFilesSafely(saves_);
+        auto save = saves_.begin();
+        for (std::size_t i = 0; i < heldCount_; ++i) {
+            BatchFrame& frame = held_[i];
+            if (frame.error.empty()) {
+                if (save->failure) {
+                    try {
+                        std::rethrow_exception(save->failure);
+                    } catch (const std::exception& e) {
+                        frame.error = e.what();
+                    }
+                }
+                ++save;
+            }
+            count(frame);
+        }
+        heldCount_ = 0;
+    }
+
+    void count(const BatchFrame& frame) {
         if (frame.error.empty()) {
             if (output_)
                 output_->Write(frame.output);
@@ -264,6 +307,9 @@ private:
     std::vector<Worker> workers_;
     BatchProgress progress_;
     std::unique_ptr<OutputStream> output_;
+    std::vector<BatchFrame> held_; // text results not yet saved, the first heldCount_ of them
+    std::size_t heldCount_ = 0;
+    std::vector<TextFileSave> saves_;
     std::optional<JsonLinesReader> lines_;
     std::string source_; // the JSON Lines file as messages name it
     std::size_t nextFile_ = 0;

@@ -61,9 +61,14 @@ public:
     // Emits the frames in order until the input ends or reading fails.
     void RunWriter(const BatchSteps& steps) {
         std::unique_lock lock(mutex_);
+        const auto ready = [&] { return at(written_).done || (inputEnded_ && written_ == read_); };
         for (;;) {
-            done_.wait(lock,
-                       [&] { return at(written_).done || (inputEnded_ && written_ == read_); });
+            if (!done_.wait_for(lock, IdleTime, ready) && steps.idle) {
+                lock.unlock();
+                steps.idle();
+                lock.lock();
+            }
+            done_.wait(lock, ready);
             if (!at(written_).done)
                 break;
             Place& place = at(written_);

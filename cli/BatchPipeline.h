@@ -3,6 +3,7 @@
 // Frames analysed on several threads and handed on in the order they were read. At most a window
 // of frames is held at once, however long the input: the reader waits for a free place.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,9 +26,14 @@ struct BatchSteps {
     std::function<void()> cancelRead;
     // Analyses a frame on worker thread worker (0 to jobs - 1), setting its error or output.
     std::function<void(BatchFrame&, int worker)> analyse;
-    // Hands a frame on, in input order, on the calling thread.
-    std::function<void(const BatchFrame&)> emit;
+    // Hands a frame on, in input order, on the calling thread; it may take the frame's strings.
+    std::function<void(BatchFrame&)> emit;
+    // Called on the calling thread when no frame has been ready to hand on for IdleTime.
+    std::function<void()> idle;
 };
+
+// How long the calling thread waits for the next frame before it calls idle.
+inline constexpr std::chrono::milliseconds IdleTime{50};
 
 // Frames in flight: enough that a slow frame does not idle the other threads.
 inline int BatchWindow(int jobs) {

@@ -3,6 +3,9 @@
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kestrum::cli {
 
 namespace {
@@ -26,10 +29,11 @@ void appendResult(std::string& out, const char* name, int storeys, int count, Va
 void joinLines(std::string& out, std::size_t from, std::size_t to) {
     const std::size_t start = to;
     for (std::size_t at = from; at < out.size();) {
-        if (out[at] != '\n') {
-            out[to++] = out[at++];
-            continue;
-        }
+        // A line at a time up to its break.
+        const std::size_t end = std::min(out.find('\n', at), out.size());
+        std::memmove(out.data() + to, out.data() + at, end - at);
+        to += end - at;
+        at = end;
         while (at < out.size() && (out[at] == '\n' || out[at] == ' '))
             ++at;
         const bool spaced = to > start && out[to - 1] != '[' && out[to - 1] != '{';

@@ -2,17 +2,20 @@
 
 #include "model/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace kestrum {
 
@@ -214,40 +217,85 @@ void keepOwnerAndMode(int file, const struct stat& old) {
     ::fchmod(file, old.st_mode & 07777);
 }
 
-// Writes the text into a new file beside the real target and gives it the target's name.
-void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
-                  std::string_view text, const FileSystemAccess& access) {
-    const fs::path folderPath = real.parent_path();
-    const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
-        refuse(target, errno);
-    removeAbandonedTemporaries(folderPath);
+// A new file beside the real target holding the whole text, not yet flushed to the disk and
+// without the target's name.
+struct PendingSave {
+    std::string target;
+    fs::path real;
+    std::optional<struct stat> old;
+    std::string_view text;
+    FileWriter writer;
+    Descriptor folder;
+    Temporary temporary;
 
-    Temporary temporary = createTemporary(folder.get(), access.UnnamedTemporaries);
-    if (!temporary.file.valid())
-        refuse(target, errno);
-    const auto discard = [&] {
+    void Discard() const {
         if (!temporary.name.empty())
             ::unlinkat(folder.get(), temporary.name.c_str(), 0);
-    };
+    }
+};
+
+// Folders whose abandoned temporary files a group of saves has already removed.
+using CleanedFolders = std::vector<fs::path>;
+
+// Writes the text into a new file beside the real target. Abandoned temporary files in the folder
+// are removed first, once per group where cleaned is given.
+PendingSave writeTemporary(const std::string& target, const fs::path& real, const struct stat* old,
+                           std::string_view text, const FileSystemAccess& access,
+                           CleanedFolders* cleaned) {
+    PendingSave save{target, real, {}, text, access.Write, {}, {}};
     if (old)
-        keepOwnerAndMode(temporary.file.get(), *old);
-    if (!writeAll(temporary.file.get(), text, access.Write) || ::fsync(temporary.file.get()) != 0) {
-        discard();
+        save.old = *old;
+    const fs::path folderPath = real.parent_path();
+    save.folder = Descriptor(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!save.folder.valid())
+        refuse(target, errno);
+    if (!cleaned || std::find(cleaned->begin(), cleaned->end(), folderPath) == cleaned->end()) {
+        removeAbandonedTemporaries(folderPath);
+        if (cleaned)
+            cleaned->push_back(folderPath);
+    }
+
+    save.temporary = createTemporary(save.folder.get(), access.UnnamedTemporaries);
+    if (!save.temporary.file.valid())
+        refuse(target, errno);
+    if (old)
+        keepOwnerAndMode(save.temporary.file.get(), *old);
+    if (!writeAll(save.temporary.file.get(), text, access.Write)) {
+        save.Discard();
         throw WriteError();
     }
-    if (temporary.name.empty() && !nameTemporary(folder.get(), temporary)) {
+    return save;
+}
+
+void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
+                  std::string_view text, const FileSystemAccess& access);
+
+// Gives the flushed new file the target's name in one step.
+void giveTargetName(PendingSave& save) {
+    if (save.temporary.name.empty() && !nameTemporary(save.folder.get(), save.temporary)) {
         // This system cannot name an unnamed file: write the text again under a name.
-        replaceWhole(target, real, old, text, {access.Write, false});
+        replaceWhole(save.target, save.real, save.old ? &*save.old : nullptr, save.text,
+                     {save.writer, false});
         return;
     }
     // The file stays open, and so locked, until it has the target's name.
-    if (::renameat(folder.get(), temporary.name.c_str(), folder.get(), real.filename().c_str()) !=
-        0) {
+    if (::renameat(save.folder.get(), save.temporary.name.c_str(), save.folder.get(),
+                   save.real.filename().c_str()) != 0) {
         const int error = errno;
-        discard();
-        refuse(target, error);
+        save.Discard();
+        refuse(save.target, error);
     }
+}
+
+// Writes the text into a new file beside the real target and gives it the target's name.
+void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
+                  std::string_view text, const FileSystemAccess& access) {
+    PendingSave save = writeTemporary(target, real, old, text, access, nullptr);
+    if (::fsync(save.temporary.file.get()) != 0) {
+        save.Discard();
+        throw WriteError();
+    }
+    giveTargetName(save);
 }
 
 // Devices and named pipes can only be written where they are. Opened once, never waiting for a
@@ -272,10 +320,10 @@ void writeInPlace(const std::string& target, std::string_view text, const FileWr
         throw WriteError();
 }
 
-} // namespace
-
-void WriteTextFileSafely(const std::string& path, std::string_view text,
-                         const FileSystemAccess& access) {
+// Begins a save: the new file written but not flushed, or nothing where the target was written
+// in place.
+std::optional<PendingSave> beginSave(const std::string& path, std::string_view text,
+                                     const FileSystemAccess& access, CleanedFolders* cleaned) {
     if (path.empty())
         refuse(path, ENOENT);
     std::error_code ec;
@@ -288,16 +336,99 @@ void WriteTextFileSafely(const std::string& path, std::string_view text,
     if (::stat(target.c_str(), &existing) != 0) {
         if (errno != ENOENT || !absolute.has_filename())
             refuse(target, errno);
-        replaceWhole(target, followLinks(absolute, target), nullptr, text, access);
-    } else if (S_ISDIR(existing.st_mode)) {
-        refuse(target, EISDIR);
-    } else if (!S_ISREG(existing.st_mode)) {
-        writeInPlace(target, text, access.Write);
-    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        refuse(target, errno);
-    } else {
-        replaceWhole(target, followLinks(absolute, target), &existing, text, access);
+        return writeTemporary(target, followLinks(absolute, target), nullptr, text, access,
+                              cleaned);
     }
+    if (S_ISDIR(existing.st_mode))
+        refuse(target, EISDIR);
+    if (!S_ISREG(existing.st_mode)) {
+        writeInPlace(target, text, access.Write);
+        return std::nullopt;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        refuse(target, errno);
+    return writeTemporary(target, followLinks(absolute, target), &existing, text, access, cleaned);
+}
+
+// Flushes the new files of a group to the disk. Linux writes back a whole file system at once, at
+// about the cost of one file's flush; elsewhere each file is flushed. A file whose flush fails is
+// discarded and its failure set.
+void flushTogether(std::vector<std::pair<TextFileSave*, PendingSave>>& pending) {
+    std::vector<std::pair<dev_t, bool>> fileSystems; // flushed, and whether that succeeded
+    const auto flush = [&](int file) {
+#ifdef __linux__
+        struct stat status {};
+        if (::fstat(file, &status) != 0)
+            return false;
+        for (const auto& [device, flushed] : fileSystems)
+            if (device == status.st_dev)
+                return flushed;
+        fileSystems.emplace_back(status.st_dev, ::syncfs(file) == 0);
+        return fileSystems.back().second;
+#else
+        return ::fsync(file) == 0;
+#endif
+    };
+    for (auto& [save, file] : pending) {
+        if (!flush(file.temporary.file.get())) {
+            file.Discard();
+            save->failure = std::make_exception_ptr(WriteError());
+        }
+    }
+}
+
+// Makes the new names lasting: once per folder, after all of its renames.
+void flushFolders(const std::vector<std::pair<TextFileSave*, PendingSave>>& pending) {
+    std::vector<fs::path> folders;
+    for (const auto& [save, file] : pending)
+        if (!save->failure &&
+            std::find(folders.begin(), folders.end(), file.real.parent_path()) == folders.end())
+            folders.push_back(file.real.parent_path());
+    for (const fs::path& folder : folders) {
+        // The texts are on the disk already; a folder that cannot be flushed keeps them.
+        const Descriptor listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (listing.valid())
+            ::fsync(listing.get());
+    }
+}
+
+} // namespace
+
+void WriteTextFileSafely(const std::string& path, std::string_view text,
+                         const FileSystemAccess& access) {
+    std::optional<PendingSave> save = beginSave(path, text, access, nullptr);
+    if (!save)
+        return;
+    if (::fsync(save->temporary.file.get()) != 0) {
+        save->Discard();
+        throw WriteError();
+    }
+    giveTargetName(*save);
+}
+
+void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access) {
+    CleanedFolders cleaned;
+    std::vector<std::pair<TextFileSave*, PendingSave>> pending;
+    for (TextFileSave& save : saves) {
+        save.failure = nullptr;
+        try {
+            if (std::optional<PendingSave> file = beginSave(save.path, save.text, access, &cleaned))
+                pending.emplace_back(&save, std::move(*file));
+        } catch (...) {
+            save.failure = std::current_exception();
+        }
+    }
+    flushTogether(pending);
+    for (auto& [save, file] : pending) {
+        if (save->failure)
+            continue;
+        try {
+            giveTargetName(file);
+        } catch (...) {
+            save->failure = std::current_exception();
+        }
+    }
+    flushFolders(pending);
 }
 
 } // namespace kestrum

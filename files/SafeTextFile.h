@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -35,5 +37,17 @@ struct FileSystemAccess {
 // WriteError when writing fails part-way.
 void WriteTextFileSafely(const std::string& path, std::string_view text,
                          const FileSystemAccess& access = {});
+
+// One file of a group, and how its save ended.
+struct TextFileSave {
+    std::string path;
+    std::string_view text;
+    std::exception_ptr failure; // what WriteTextFileSafely would have thrown, or null
+};
+
+// Saves each text as WriteTextFileSafely does, with the same promise for each file, but flushes
+// the group's new files to the disk together before any of them takes its name, and looks for
+// abandoned temporary files once per folder. A file that fails leaves the others to go on.
+void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access = {});
 
 } // namespace kestrum

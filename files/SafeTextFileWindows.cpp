@@ -207,4 +207,15 @@ void WriteTextFileSafely(const std::string& path, std::string_view text,
     replaceWhole(fs::is_symlink(absolute, ec) ? fs::canonical(absolute) : absolute, text, writer);
 }
 
+void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access) {
+    for (TextFileSave& save : saves) {
+        save.failure = nullptr;
+        try {
+            WriteTextFileSafely(save.path, save.text, access);
+        } catch (...) {
+            save.failure = std::current_exception();
+        }
+    }
+}
+
 } // namespace kestrum

@@ -18,10 +18,6 @@ void TextTable::SetRowCount(int rowCount) {
     reserveCells();
 }
 
-const std::string& TextTable::Cell(int col, int row) const {
-    return columns_[col][row];
-}
-
 void TextTable::SetCell(int col, int row, std::string text) {
     columns_[col][row] = std::move(text);
 }

@@ -17,7 +17,7 @@ public:
     void SetColCount(int colCount);
     void SetRowCount(int rowCount);
 
-    const std::string& Cell(int col, int row) const;
+    const std::string& Cell(int col, int row) const { return columns_[col][row]; }
     void SetCell(int col, int row, std::string text);
     // The cell's text for writing in place, reusing its storage.
     std::string& MutableCell(int col, int row) { return columns_[col][row]; }

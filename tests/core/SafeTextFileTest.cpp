@@ -365,6 +365,34 @@ TEST_F(SafeTextFileWrite, TheNextSaveRemovesAbandonedTemporaryFiles) {
               (std::vector<std::string>{".kestrum-notes.txt", ".kestrum-running.tmp", "out.txt"}));
 }
 
+// A group keeps each file's promise: new and existing files saved whole, an existing file's mode
+// kept, a device written in place, abandoned temporary files removed, and a file that cannot be
+// saved failing alone.
+TEST_F(SafeTextFileWrite, AGroupSavesEachFileAsASaveOfItsOwn) {
+    for (const bool unnamed : TemporaryKinds) {
+        SCOPED_TRACE(kindName(unnamed));
+        emptyFolder();
+        writeFile(dir / ".kestrum-abandond.tmp", "lost");
+        writeFile(dir / "old.txt", "previous\r\n");
+        fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path missing = dir / "missing" / "lost.txt";
+        const std::string replacing = longText('b');
+        TextFileSave saves[] = {{(dir / "new.txt").string(), "new\r\n", {}},
+                                {missing.string(), "lost\r\n", {}},
+                                {(dir / "old.txt").string(), replacing, {}},
+                                {"/dev/null", "nothing\r\n", {}}};
+        WriteTextFilesSafely(saves, temporaries(unnamed));
+        EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"new.txt", "new\r\n"},
+                                                                  {"old.txt", replacing}}));
+        EXPECT_EQ(fs::status(dir / "old.txt").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        for (const std::size_t saved : {0, 2, 3})
+            EXPECT_FALSE(saves[saved].failure) << saves[saved].path;
+        EXPECT_EQ(messageOf([&] { std::rethrow_exception(saves[1].failure); }),
+                  cannotCreate(missing, "No such file or directory"));
+    }
+}
+
 TEST_F(SafeTextFileWrite, KilledMidWriteLeavesTheOldFileAndNothingElse) {
     const fs::path target = dir / "out.txt";
     for (const bool unnamed : TemporaryKinds) {
