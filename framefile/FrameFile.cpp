@@ -248,8 +248,12 @@ FrameFileContent readFrame(std::string_view text) {
         throw FrameFileError({}, "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
                                      FormatInteger(MaxFrameFileSize) +
                                      " bytes), the most a frame file may hold");
-    FrameCollector collector;
-    ReadJsonEvents(text, collector);
+    // The quick reader takes what frame files hold; the rest, faults included, the JSON library.
+    FrameCollector quick;
+    std::optional<FrameCollector> thorough;
+    if (!ReadPlainJsonEvents(text, quick))
+        ReadJsonEvents(text, thorough.emplace());
+    const FrameCollector& collector = thorough ? *thorough : quick;
     for (std::size_t i = 0; i < MemberNames.size(); ++i)
         if (!collector.Members[i])
             throw FrameFileError({}, "missing member " + quoted(MemberNames[i]));

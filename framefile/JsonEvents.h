@@ -32,4 +32,10 @@ protected:
 // program gives for that text.
 void ReadJsonEvents(std::string_view text, JsonEvents& events);
 
+// Reads one whole document quickly if it is plain JSON: no escapes in its strings, nothing beyond
+// ASCII, no number that may exceed the double range. Tells events what ReadJsonEvents would, in
+// the same order, as far as it reads; false where it gives up, at a fault or at anything not
+// plain, and then ReadJsonEvents must read the document, to a receiver that has been told nothing.
+bool ReadPlainJsonEvents(std::string_view text, JsonEvents& events);
+
 } // namespace kestrum
