@@ -1,6 +1,9 @@
 // kestrum-cli's batch mode on pipes and a terminal: streaming, an output that fails, progress.
 // POSIX only: the tests drive the tool's descriptors from a forked child.
 
+#include "cli/Analyse.h"
+#include "cli/Results.h"
+#include "framefile/FrameFile.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/Sanitizer.h"
 
@@ -10,6 +13,9 @@
 #include <pty.h>
 #include <sys/resource.h>
 #include <thread>
+
+using namespace kestrum;
+using namespace kestrum::cli;
 
 namespace {
 
@@ -136,6 +142,28 @@ TEST_F(KestrumCli, AnOutputThatFailsStopsTheBatchAtOnce) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(readFile(err),
               "kestrum-cli: Stream write error\nkestrum-cli: 0 of 0 frames analysed, 0 failed\n");
+}
+
+// Text results are saved in groups, but a frame piped in alone gets its file while the input
+// stays open.
+TEST_F(KestrumCli, AFrameThatComesAloneIsSavedWithoutWaitingForMore) {
+    const fs::path saved = dir / "out" / "1.txt";
+    bool appeared = false;
+    const Peak text = streamThrough(
+        {"--batch", "-", "-o", (dir / "out").string()}, dir / "stderr", [&](int fd, pid_t) {
+            ASSERT_TRUE(writeAll(fd, frameText(2, 1, "1000") + "\n"));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!appeared && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                appeared = fs::exists(saved);
+            }
+        });
+    EXPECT_TRUE(appeared);
+    EXPECT_EQ(text.status, 0);
+    FrameModel frame = ReadFrameFile(frameText(2, 1, "1000"), {}).Frame;
+    AnalyseFrame(frame);
+    EXPECT_EQ(readFile(saved), BuildResults(frame, OutputFormat::Text));
+    EXPECT_EQ(outContents(), std::vector<std::string>{"1.txt"});
 }
 
 // Only a terminal gets progress, and only after a second: the second frame is sent a second after
