@@ -1,5 +1,6 @@
 #include "files/SafeTextFile.h"
 
+#include "files/TemporaryName.h"
 #include "model/Errors.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Temporary files are ".kestrum-" and eight letters or digits and ".tmp", short whatever the
-// target's name, so that a name the folder takes always leaves room for them.
-constexpr std::string_view TemporaryPrefix = ".kestrum-";
-constexpr std::string_view TemporarySuffix = ".tmp";
 constexpr int SymbolicLinkHops = 40; // as the kernel allows
 
 // The system's wording of an error, without trailing blanks and full stops.
@@ -103,17 +99,6 @@ bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
     return true;
 }
 
-std::string temporaryName() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
-    std::string name(TemporaryPrefix);
-    for (int i = 0; i < 8; ++i)
-        name += Letters[pick(random)];
-    name.append(TemporarySuffix);
-    return name;
-}
-
 // The file a path names once symbolic links in its last part are followed; a link that leads
 // nowhere gives the path of the file it would make.
 fs::path followLinks(fs::path path, const std::string& target) {
@@ -139,7 +124,7 @@ void removeAbandonedTemporaries(const fs::path& folder) {
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+        if (!IsTemporaryName(name))
             continue;
         const Descriptor file(::openat(::dirfd(listing), entry->d_name,
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -173,7 +158,7 @@ Temporary createTemporary(int folder, bool unnamed) {
             return {};
     }
     for (;;) {
-        std::string name = temporaryName();
+        std::string name = TemporaryName();
         Descriptor file(::openat(folder, name.c_str(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!file.valid()) {
@@ -195,7 +180,7 @@ Temporary createTemporary(int folder, bool unnamed) {
 bool nameTemporary(int folder, Temporary& temporary) {
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(temporary.file.get());
     for (;;) {
-        std::string name = temporaryName();
+        std::string name = TemporaryName();
         // Linking by the descriptor itself needs a privilege; through /proc it needs none.
         if (::linkat(temporary.file.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ||
             (errno != EEXIST && ::linkat(AT_FDCWD, byDescriptor.c_str(), folder, name.c_str(),

@@ -4,6 +4,7 @@
 // save's temporary file, however far it has got, from one that a killed save left behind.
 
 #include "files/SafeTextFile.h"
+#include "files/TemporaryName.h"
 #include "model/Errors.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <io.h>
-#include <random>
 #include <vector>
 #include <windows.h>
 
@@ -21,10 +21,6 @@ namespace kestrum {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The same names as elsewhere: short whatever the target's name.
-constexpr std::string_view TemporaryPrefix = ".kestrum-";
-constexpr std::string_view TemporarySuffix = ".tmp";
 
 // Trailing blanks, full stops and line ends cut from a system message.
 std::string trimmed(std::string reason) {
@@ -58,24 +54,13 @@ ssize_t writeToDescriptor(int fd, const char* data, std::size_t size) {
     return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 
-std::string temporaryName() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
-    std::string name(TemporaryPrefix);
-    for (int i = 0; i < 8; ++i)
-        name += Letters[pick(random)];
-    name.append(TemporarySuffix);
-    return name;
-}
-
 // Deletes what killed saves left in the folder; a live save's file is open, cannot be opened
 // alone, and stays.
 void removeAbandonedTemporaries(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+        if (!IsTemporaryName(name))
             continue;
         const HANDLE alone = ::CreateFileA(entry.path().string().c_str(), DELETE, 0, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -87,7 +72,7 @@ void removeAbandonedTemporaries(const fs::path& folder) {
 // A new file beside the target, open for writing and for giving it another name.
 HANDLE createTemporary(const fs::path& target) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = (target.parent_path() / temporaryName()).string();
+        const std::string temporary = (target.parent_path() / TemporaryName()).string();
         const HANDLE file =
             ::CreateFileA(temporary.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE, 0,
                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
