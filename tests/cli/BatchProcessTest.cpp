@@ -109,7 +109,7 @@ TEST_F(KestrumCli, MemoryStaysFlatWhateverTheLengthOfTheInput) {
     });
     EXPECT_EQ(many.status, 1);
     EXPECT_EQ(
-        readFile(err),
+        ReadFile(err),
         "kestrum-cli: standard input: line 20001: larger than 4 MiB (4194304 bytes), the most a "
         "frame file may hold\n"
         "kestrum-cli: " +
@@ -140,7 +140,7 @@ TEST_F(KestrumCli, AnOutputThatFailsStopsTheBatchAtOnce) {
         });
     EXPECT_TRUE(ended);
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(readFile(err),
+    EXPECT_EQ(ReadFile(err),
               "kestrum-cli: Stream write error\nkestrum-cli: 0 of 0 frames analysed, 0 failed\n");
 }
 
@@ -162,7 +162,7 @@ TEST_F(KestrumCli, AFrameThatComesAloneIsSavedWithoutWaitingForMore) {
     EXPECT_EQ(text.status, 0);
     FrameModel frame = ReadFrameFile(frameText(2, 1, "1000"), {}).Frame;
     AnalyseFrame(frame);
-    EXPECT_EQ(readFile(saved), BuildResults(frame, OutputFormat::Text));
+    EXPECT_EQ(ReadFile(saved), BuildResults(frame, OutputFormat::Text));
     EXPECT_EQ(outContents(), std::vector<std::string>{"1.txt"});
 }
 

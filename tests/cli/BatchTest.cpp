@@ -77,18 +77,18 @@ void expectJsonLines(const std::string& out,
 std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = readFile(entry.path());
+        files[entry.path().filename().string()] = ReadFile(entry.path());
     return files;
 }
 
 } // namespace
 
 TEST_F(KestrumCli, JsonLinesInInputOrderSkippingBadFramesAndBlankLines) {
-    const std::string startup = oneLine(readFile(example("startup-frame.json")));
-    const std::string irregular = oneLine(readFile(example("irregular-frame.json")));
+    const std::string startup = oneLine(ReadFile(example("startup-frame.json")));
+    const std::string irregular = oneLine(ReadFile(example("irregular-frame.json")));
     const std::string small = frameText(3, 2, "[500, [1, 2]]");
     const std::string input = (dir / "frames.jsonl").string();
-    writeFile(input, startup + "\n" + frameText(2, 1, "[") + "\n \t\r\n" +
+    WriteFile(input, startup + "\n" + frameText(2, 1, "[") + "\n \t\r\n" +
                          R"({"columnLines": 2, "storeys": 1})" + "\n" + frameText(2, 4, "1e308") +
                          "\n" + irregular + "\n" + small + "\r\n\n" + startup);
     const std::map<std::string, std::string> good = {
@@ -129,13 +129,13 @@ TEST_F(KestrumCli, JsonLinesInInputOrderSkippingBadFramesAndBlankLines) {
         const fs::path target = dir / "out" / "results";
         const Outcome saved = run(arguments + " -o " + quoted(target.string()), input);
         EXPECT_EQ(saved.err, problems);
-        EXPECT_EQ(readFile(target), batch.out);
+        EXPECT_EQ(ReadFile(target), batch.out);
     }
 }
 
 TEST_F(KestrumCli, FrameFilesInArgumentOrderNamedByTheirFiles) {
-    const std::string startup = readFile(example("startup-frame.json"));
-    const std::string irregular = readFile(example("irregular-frame.json"));
+    const std::string startup = ReadFile(example("startup-frame.json"));
+    const std::string irregular = ReadFile(example("irregular-frame.json"));
     const fs::path first = dir / "first.json";
     const fs::path missing = dir / "missing.json";
 #ifdef _WIN32
@@ -144,9 +144,9 @@ TEST_F(KestrumCli, FrameFilesInArgumentOrderNamedByTheirFiles) {
     const fs::path awkward = dir / "with, \"comma\".json";
 #endif
     const fs::path bad = dir / "bad.frame";
-    writeFile(first, startup);
-    writeFile(awkward, irregular);
-    writeFile(bad, frameText(2, 1, "\"1,5\""));
+    WriteFile(first, startup);
+    WriteFile(awkward, irregular);
+    WriteFile(bad, frameText(2, 1, "\"1,5\""));
     const std::string arguments =
         quoted(first) + " " + quoted(missing) + " " + quoted(awkward) + " " + quoted(bad);
     const std::string problems = "kestrum-cli: " + missing.string() +
@@ -190,7 +190,7 @@ TEST_F(KestrumCli, ThreadsGiveTheBytesOfOneThread) {
             analysed.push_back(line);
     }
     const fs::path frames = dir / "frames.jsonl";
-    writeFile(frames, input);
+    WriteFile(frames, input);
 
     for (const char* format : Formats) {
         SCOPED_TRACE(format);
@@ -221,7 +221,7 @@ TEST_F(KestrumCli, ThreadsGiveTheBytesOfOneThread) {
 
 TEST_F(KestrumCli, BatchUsageAndInputsThatCannotBeRead) {
     const fs::path frames = dir / "frames.jsonl";
-    writeFile(frames, readFile(example("startup-frame.json")));
+    WriteFile(frames, ReadFile(example("startup-frame.json")));
     const std::string batch = "--batch " + quoted(frames);
     for (const std::string& arguments :
          std::vector<std::string>{batch, "a.json - --format csv", "a/f.json b/f.json -o out",

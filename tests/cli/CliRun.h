@@ -3,33 +3,17 @@
 // Runs of the real kestrum-cli for the tests: a fresh folder per test, in which "out" holds
 // nothing but what the tool writes with -o.
 
-#include <algorithm>
+#include "tests/support/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // The text as one argument for the shell: in single quotes for a POSIX shell, in double quotes
 // for Windows's, which has no single ones. Built by appending only: GCC 12 at -O3 warns about
@@ -80,10 +64,7 @@ struct Outcome {
 class KestrumCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrum-cli-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = FreshTestFolder("kestrum-cli-test-");
         fs::create_directories(dir / "out");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -101,15 +82,11 @@ protected:
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return {status, readFile(out), readFile(err)};
+        return {status, ReadFile(out), ReadFile(err)};
     }
 
     std::vector<std::string> outContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "out"))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return FolderContents(dir / "out");
     }
 
     fs::path dir;

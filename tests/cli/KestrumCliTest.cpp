@@ -30,7 +30,7 @@ TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
 
 TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
-        FrameModel m = ReadFrameFile(readFile(example(name)), name).Frame;
+        FrameModel m = ReadFrameFile(ReadFile(example(name)), name).Frame;
         AnalyseFrame(m);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
@@ -47,7 +47,7 @@ TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
             const Outcome saved = run(arguments + " -o " + quoted(target.string()));
             EXPECT_EQ(saved.status, 0);
             EXPECT_EQ(saved.out, "");
-            EXPECT_EQ(readFile(target), expected);
+            EXPECT_EQ(ReadFile(target), expected);
         }
     }
 }
@@ -105,10 +105,10 @@ TEST_F(KestrumCli, BadInputSaysWhyAndLeavesThePreviousFileAlone) {
     };
     const fs::path input = dir / "frame.json";
     const fs::path previous = dir / "out" / "previous.txt";
-    writeFile(previous, "previous\r\n");
+    WriteFile(previous, "previous\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(input, c.frame);
+        WriteFile(input, c.frame);
         for (const std::string target : {"new.txt", "previous.txt"}) {
             const Outcome bad = run(quoted(input.string()) + " -o " +
                                     quoted((dir / "out" / target).string()) + " --format csv");
@@ -117,16 +117,16 @@ TEST_F(KestrumCli, BadInputSaysWhyAndLeavesThePreviousFileAlone) {
             EXPECT_EQ(bad.out, "");
         }
         EXPECT_EQ(outContents(), std::vector<std::string>{"previous.txt"});
-        EXPECT_EQ(readFile(previous), "previous\r\n");
+        EXPECT_EQ(ReadFile(previous), "previous\r\n");
     }
 }
 
 TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain) {
     const fs::path input = dir / "frame.json";
-    writeFile(input, R"({"columnLines": 3, "storeys": 2, "spanLengths": [4, 5],
+    WriteFile(input, R"({"columnLines": 3, "storeys": 2, "spanLengths": [4, 5],
         "storeyHeights": 3, "loads": 1000,
         "sections": {"E": 3e9, "beam": {"I": 0.004}, "axialDeformation": false}})");
-    FrameFileContent content = ReadFrameFile(readFile(input), "");
+    FrameFileContent content = ReadFrameFile(ReadFile(input), "");
     AnalyseFrame(content.Frame);
     const ElasticCheck check = RunElasticCheck(content.Frame, *content.Sections);
     const std::string frame = quoted(input.string());
@@ -154,7 +154,7 @@ TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain)
     };
     const fs::path target = dir / "out" / "results.json";
     for (const auto& [text, message] : outside) {
-        writeFile(input, text);
+        WriteFile(input, text);
         const Outcome bad = run(frame + " --elastic --format json -o " + quoted(target.string()));
         EXPECT_EQ(bad.status, 1);
         EXPECT_EQ(bad.err, "kestrum-cli: " + input.string() + ": " + message + "\n");
@@ -212,7 +212,7 @@ TEST_F(KestrumCli, DrawsADiagramAsSvgBesideTheResults) {
     EXPECT_EQ(drawn.status, 0);
     EXPECT_EQ(drawn.err, "");
     EXPECT_EQ(drawn.out, run("").out);
-    const std::string picture = readFile(svg);
+    const std::string picture = ReadFile(svg);
     EXPECT_TRUE(picture.starts_with("<?xml")) << picture.substr(0, 100);
     EXPECT_NE(picture.find(">1280</text>"), std::string::npos);
     EXPECT_TRUE(picture.ends_with("</svg>\n"));
@@ -221,7 +221,7 @@ TEST_F(KestrumCli, DrawsADiagramAsSvgBesideTheResults) {
     EXPECT_EQ(run("--diagram shear").status, 2);
     EXPECT_EQ(run("--svg " + quoted((dir / "out" / "x.svg").string())).status, 2);
     EXPECT_EQ(run("--diagram torsion --svg x.svg").status, 2);
-    writeFile(
+    WriteFile(
         dir / "flat.json",
         R"({"columnLines": 3, "storeys": 1, "spanLengths": [4, 0], "storeyHeights": 3, "loads": 1000})");
     const Outcome flat = run(quoted((dir / "flat.json").string()) + " --diagram axial --svg " +

@@ -1,6 +1,7 @@
 #include "files/SafeTextFile.h"
 
 #include "model/Errors.h"
+#include "support/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,12 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -34,17 +33,6 @@ std::string longText(char fill, std::size_t size = 2548) {
     std::string text(size, fill);
     text.replace(text.size() - 2, 2, "\r\n");
     return text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string messageOf(const std::function<void()>& save) {
@@ -86,29 +74,17 @@ FileWriter failsAfterTenBytes() {
 // A fresh folder per test, removed afterwards.
 class SafeTextFileWrite : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrum-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = FreshTestFolder("kestrum-test-"); }
     void TearDown() override {
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
     }
-    std::vector<std::string> folderContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> folderContents() const { return FolderContents(dir); }
     // Every file in the folder and its bytes.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const std::string& name : folderContents())
-            files[name] = readFile(dir / name);
+            files[name] = ReadFile(dir / name);
         return files;
     }
     void emptyFolder() const {
@@ -187,7 +163,7 @@ std::string messageAsOrdinaryUser(const std::function<void()>& save) {
 void waitUntilOpeningAPipe(pid_t process) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const fs::path wchan = "/proc/" + std::to_string(process) + "/wchan";
-    while (readFile(wchan) != "wait_for_partner") {
+    while (ReadFile(wchan) != "wait_for_partner") {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the reader never opened";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -209,7 +185,7 @@ pid_t startSlowReader(const fs::path& path, const int* pipe, const fs::path& rec
             got.append(buffer, static_cast<std::size_t>(n));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::ofstream(received, std::ios::binary) << got;
+        WriteFile(received, got);
         ::_exit(0);
     }
     return child;
@@ -223,7 +199,7 @@ TEST_F(SafeTextFileWrite, WritesTheTextAndReplacesAnEarlierFileWhole) {
         const fs::path target = dir / "out.TXT";
         WriteTextFileSafely(target.string(), longText('a'), temporaries(unnamed));
         WriteTextFileSafely(target.string(), longText('b'), temporaries(unnamed));
-        EXPECT_EQ(readFile(target), longText('b'));
+        EXPECT_EQ(ReadFile(target), longText('b'));
         EXPECT_EQ(folderContents(), std::vector<std::string>{"out.TXT"});
     }
 }
@@ -233,7 +209,7 @@ TEST_F(SafeTextFileWrite, RelativePathIsSavedInTheCurrentFolder) {
     fs::current_path(dir);
     WriteTextFileSafely("relative.txt", "a\r\n");
     fs::current_path(previous);
-    EXPECT_EQ(readFile(dir / "relative.txt"), "a\r\n");
+    EXPECT_EQ(ReadFile(dir / "relative.txt"), "a\r\n");
 }
 
 // A new file takes the same way as an existing one, and a name too long to have room for a
@@ -268,11 +244,11 @@ TEST_F(SafeTextFileWrite, CannotCreateNamesTheFullPathAndTheReason) {
     fs::permissions(readOnly, fs::perms::owner_read);
     EXPECT_EQ(messageOf([&] { WriteTextFileSafely(readOnly.string(), "new\r\n"); }),
               cannotCreate(readOnly, "Permission denied"));
-    EXPECT_EQ(readFile(readOnly), "kept\r\n");
+    EXPECT_EQ(ReadFile(readOnly), "kept\r\n");
 }
 
 TEST_F(SafeTextFileWrite, CannotCreateInAMissingFolderOrOverAFolder) {
-    writeFile(dir / "file.txt", "kept");
+    WriteFile(dir / "file.txt", "kept");
     struct Case {
         std::string target;
         const char* reason;
@@ -313,16 +289,16 @@ TEST_F(SafeTextFileWrite, LinksToTheTarget) {
     fs::create_symlink("soft.txt", dir / "soft-to-soft.txt");
     WriteTextFileSafely((dir / "soft-to-soft.txt").string(), "new\r\n");
     EXPECT_TRUE(fs::is_symlink(dir / "soft.txt"));
-    EXPECT_EQ(readFile(file), "new\r\n");
+    EXPECT_EQ(ReadFile(file), "new\r\n");
 
     fs::create_hard_link(file, dir / "hard.txt");
     WriteTextFileSafely(file.string(), "newer\r\n");
-    EXPECT_EQ(readFile(file), "newer\r\n");
-    EXPECT_EQ(readFile(dir / "hard.txt"), "new\r\n");
+    EXPECT_EQ(ReadFile(file), "newer\r\n");
+    EXPECT_EQ(ReadFile(dir / "hard.txt"), "new\r\n");
 
     fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
     WriteTextFileSafely((dir / "dangling.txt").string(), "made\r\n");
-    EXPECT_EQ(readFile(dir / "nowhere.txt"), "made\r\n");
+    EXPECT_EQ(ReadFile(dir / "nowhere.txt"), "made\r\n");
     EXPECT_EQ(folderContents(),
               (std::vector<std::string>{"dangling.txt", "file.txt", "hard.txt", "nowhere.txt",
                                         "soft-to-soft.txt", "soft.txt"}));
@@ -354,9 +330,9 @@ TEST_F(SafeTextFileWrite, KeepsTheModeAndOwnerOfAReplacedFile) {
 // folder removes it; the temporary file of a save still running is left alone.
 TEST_F(SafeTextFileWrite, TheNextSaveRemovesAbandonedTemporaryFiles) {
     const fs::path running = dir / ".kestrum-running.tmp";
-    writeFile(dir / ".kestrum-abandond.tmp", "lost");
-    writeFile(running, "being written");
-    writeFile(dir / ".kestrum-notes.txt", "not ours");
+    WriteFile(dir / ".kestrum-abandond.tmp", "lost");
+    WriteFile(running, "being written");
+    WriteFile(dir / ".kestrum-notes.txt", "not ours");
     const int held = ::open(running.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     WriteTextFileSafely((dir / "out.txt").string(), "a\r\n");
@@ -372,8 +348,8 @@ TEST_F(SafeTextFileWrite, AGroupSavesEachFileAsASaveOfItsOwn) {
     for (const bool unnamed : TemporaryKinds) {
         SCOPED_TRACE(kindName(unnamed));
         emptyFolder();
-        writeFile(dir / ".kestrum-abandond.tmp", "lost");
-        writeFile(dir / "old.txt", "previous\r\n");
+        WriteFile(dir / ".kestrum-abandond.tmp", "lost");
+        WriteFile(dir / "old.txt", "previous\r\n");
         fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write);
         const fs::path missing = dir / "missing" / "lost.txt";
         const std::string replacing = longText('b');
@@ -419,7 +395,7 @@ TEST_F(SafeTextFileWrite, KilledMidWriteLeavesTheOldFileAndNothingElse) {
         ::waitpid(child, nullptr, 0);
         ::close(started[0]);
         ::close(started[1]);
-        EXPECT_EQ(readFile(target), "previous\r\n");
+        EXPECT_EQ(ReadFile(target), "previous\r\n");
         if (unnamed) {
             EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
         }
@@ -447,7 +423,7 @@ TEST_F(SafeTextFileWrite, APipeGetsTheWholeTextHoweverSlowItsReader) {
     waitUntilOpeningAPipe(fifoReader);
     WriteTextFileSafely(fifo.string(), text);
     ::waitpid(fifoReader, nullptr, 0);
-    EXPECT_EQ(readFile(dir / "from-fifo"), text);
+    EXPECT_EQ(ReadFile(dir / "from-fifo"), text);
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
@@ -456,7 +432,7 @@ TEST_F(SafeTextFileWrite, APipeGetsTheWholeTextHoweverSlowItsReader) {
     WriteTextFileSafely("/proc/self/fd/" + std::to_string(pipe[1]), text);
     ::close(pipe[1]);
     ::waitpid(pipeReader, nullptr, 0);
-    EXPECT_EQ(readFile(dir / "from-pipe"), text);
+    EXPECT_EQ(ReadFile(dir / "from-pipe"), text);
 }
 
 // A reader that goes away part-way is a failed write, not the end of the program.
@@ -481,7 +457,7 @@ TEST_F(SafeTextFileWrite, AFolderThatTakesNoNewFileRefusesTheSave) {
     const fs::path locked = dir / "locked";
     const fs::path target = locked / "out.txt";
     fs::create_directory(locked);
-    writeFile(target, "previous\r\n");
+    WriteFile(target, "previous\r\n");
     if (::geteuid() == 0) { // the save runs as nobody, whose file it is
         ASSERT_TRUE(::chown(locked.c_str(), 65534, 65534) == 0 &&
                     ::chown(target.c_str(), 65534, 65534) == 0);
@@ -490,7 +466,7 @@ TEST_F(SafeTextFileWrite, AFolderThatTakesNoNewFileRefusesTheSave) {
                                 fs::perms::others_exec);
     EXPECT_EQ(messageAsOrdinaryUser([&] { WriteTextFileSafely(target.string(), "new\r\n"); }),
               cannotCreate(target, "Permission denied"));
-    EXPECT_EQ(readFile(target), "previous\r\n");
+    EXPECT_EQ(ReadFile(target), "previous\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
 }
 
@@ -519,7 +495,7 @@ TEST_F(SmallFileSystem, AFullDiskKeepsEveryKindOfOldFile) {
             SCOPED_TRACE(std::string(c.name) + ", " + kindName(unnamed));
             emptyFolder();
             const fs::path target = dir / c.file;
-            writeFile(target, "previous\r\n");
+            WriteFile(target, "previous\r\n");
             c.prepare(target);
             fillDisk();
             const auto before = snapshot();
@@ -531,9 +507,9 @@ TEST_F(SmallFileSystem, AFullDiskKeepsEveryKindOfOldFile) {
 
             freeDisk();
             WriteTextFileSafely(target.string(), text, temporaries(unnamed));
-            EXPECT_EQ(readFile(target), text);
+            EXPECT_EQ(ReadFile(target), text);
             if (fs::exists(dir / "other-name.txt")) {
-                EXPECT_EQ(readFile(dir / "other-name.txt"), "previous\r\n");
+                EXPECT_EQ(ReadFile(dir / "other-name.txt"), "previous\r\n");
             }
             struct stat status {};
             ASSERT_EQ(::stat(target.c_str(), &status), 0);
@@ -545,7 +521,7 @@ TEST_F(SmallFileSystem, AFullDiskKeepsEveryKindOfOldFile) {
 // No inode left for a temporary file: refused, though the old file could be written in place.
 TEST_F(SmallFileSystem, NoFreeInodeRefusesTheSave) {
     const fs::path target = dir / "out.txt";
-    writeFile(target, "previous\r\n");
+    WriteFile(target, "previous\r\n");
     fillDisk();
     for (int i = 0;; ++i) {
         const int fd = ::open((dir / std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);

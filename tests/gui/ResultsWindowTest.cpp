@@ -3,7 +3,7 @@
 
 #include "gui/GuiTestSupport.h"
 #include "results/UAnalys.h"
-#include "support/ReadFile.h"
+#include "support/Files.h"
 #include "support/SocketFile.h"
 #include "widgets/SaveFileDialog.h"
 

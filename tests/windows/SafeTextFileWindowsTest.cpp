@@ -3,12 +3,11 @@
 
 #include "files/SafeTextFile.h"
 #include "model/Errors.h"
+#include "support/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <io.h>
-#include <sstream>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -18,37 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // Lines ended by CR LF and by a lone LF, longer than one write of the failing writer below.
 const std::string Text = std::string(3000, 'a') + "\r\n" + std::string(3000, 'b') + "\n";
 
 class SafeTextFileWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrum-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = FreshTestFolder("kestrum-test-"); }
     void TearDown() override {
         for (const auto& entry : fs::directory_iterator(dir))
             fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
         fs::remove_all(dir);
     }
-    std::vector<std::string> folderContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> folderContents() const { return FolderContents(dir); }
     fs::path dir;
 };
 
@@ -58,7 +38,7 @@ TEST_F(SafeTextFileWindows, WritesTheBytesAsGivenAndReplacesAnEarlierFileWhole) 
     const fs::path target = dir / "out.txt";
     WriteTextFileSafely(target.string(), "earlier, and longer than the text that replaces it\r\n");
     WriteTextFileSafely(target.string(), Text);
-    EXPECT_EQ(readFile(target), Text);
+    EXPECT_EQ(ReadFile(target), Text);
     EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
 }
 
@@ -70,7 +50,7 @@ TEST_F(SafeTextFileWindows, FailingPartWayKeepsThePreviousFileAndLeavesNothingEl
             return calls++ == 0 ? ::_write(fd, data, 10) : -1;
         }};
     EXPECT_THROW(WriteTextFileSafely(target.string(), Text, failsAfterTenBytes), WriteError);
-    EXPECT_EQ(readFile(target), "previous\r\n");
+    EXPECT_EQ(ReadFile(target), "previous\r\n");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
 }
 
@@ -93,7 +73,7 @@ TEST_F(SafeTextFileWindows, RefusesWhatCannotBeWrittenNamingTheFullPathAndTheRea
                       "Cannot create file \"" + c.target.string() + "\". " + c.reason);
         }
     }
-    EXPECT_EQ(readFile(readOnly), "kept\r\n");
+    EXPECT_EQ(ReadFile(readOnly), "kept\r\n");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"locked.txt"});
 }
 
@@ -106,7 +86,7 @@ TEST_F(SafeTextFileWindows, AFileHeldOpenElsewhereIsKeptAndTheSaveRefused) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_THROW(WriteTextFileSafely(target.string(), "new\r\n"), CreateFileError);
     ::CloseHandle(held);
-    EXPECT_EQ(readFile(target), "kept\r\n");
+    EXPECT_EQ(ReadFile(target), "kept\r\n");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"open.csv"});
 }
 
@@ -133,5 +113,5 @@ TEST_F(SafeTextFileWindows, SavesIntoOneFolderAtOnceAllSucceed) {
             expected.push_back(std::to_string(thread) + "-" + std::to_string(n));
     EXPECT_EQ(folderContents(), expected);
     for (const std::string& name : expected)
-        EXPECT_EQ(readFile(dir / name), name + Text);
+        EXPECT_EQ(ReadFile(dir / name), name + Text);
 }
