@@ -237,15 +237,15 @@ std::string FormatInteger(std::int32_t n) {
 }
 
 std::string FormatCellField(std::string_view s) {
-    std::string field;
-    AppendCellField(field, s);
+    std::string field(CellFieldSize(s), ' ');
+    WriteCellField(field.data(), s);
     return field;
 }
 
-void AppendCellField(std::string& out, std::string_view s) {
+char* WriteCellField(char* out, std::string_view s) {
     if (s.size() < CellFieldWidth)
-        out.append(CellFieldWidth - s.size(), ' ');
-    out.append(s);
+        out = std::fill_n(out, CellFieldWidth - s.size(), ' ');
+    return std::copy(s.begin(), s.end(), out);
 }
 
 } // namespace kestrum

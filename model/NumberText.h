@@ -6,6 +6,8 @@
 #include "model/DecimalMark.h"
 #include "model/Extended.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +34,13 @@ std::string FormatInteger(std::int32_t n);
 // The text right-aligned in CellFieldWidth characters; a longer text is kept whole.
 std::string FormatCellField(std::string_view s);
 
-// FormatCellField(s) appended to out, without a string of its own.
-void AppendCellField(std::string& out, std::string_view s);
+// The length of FormatCellField(s).
+inline std::size_t CellFieldSize(std::string_view s) {
+    return std::max<std::size_t>(CellFieldWidth, s.size());
+}
+
+// FormatCellField(s) written at out, which has room for CellFieldSize(s) characters, without a
+// string of its own; returns its end.
+char* WriteCellField(char* out, std::string_view s);
 
 } // namespace kestrum

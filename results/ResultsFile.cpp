@@ -2,8 +2,6 @@
 
 #include "model/NumberText.h"
 
-#include <algorithm>
-
 namespace kestrum {
 
 std::string BuildResultsText(const TextTable& table) {
@@ -19,18 +17,14 @@ void AppendResultsText(std::string& text, const TextTable& table) {
     std::size_t size = start;
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c)
-            size += std::max<std::size_t>(CellFieldWidth, table.Cell(c, r).size());
+            size += CellFieldSize(table.Cell(c, r));
         size += 2;
     }
     text.resize(size);
     char* out = text.data() + start;
     for (int r = 0; r < table.RowCount(); ++r) {
-        for (int c = 0; c < table.ColCount(); ++c) {
-            const std::string& cell = table.Cell(c, r);
-            if (cell.size() < CellFieldWidth)
-                out = std::fill_n(out, CellFieldWidth - cell.size(), ' ');
-            out = std::copy(cell.begin(), cell.end(), out);
-        }
+        for (int c = 0; c < table.ColCount(); ++c)
+            out = WriteCellField(out, table.Cell(c, r));
         *out++ = '\r';
         *out++ = '\n';
     }

@@ -364,10 +364,11 @@ TEST(FormatCellField, RightAlignedNeverCut) {
         EXPECT_EQ(FormatCellField(text), field);
 }
 
-TEST(FormatCellField, AppendedAfterEarlierFields) {
-    std::string line = "           1";
-    AppendCellField(line, "M-=720");
-    AppendCellField(line, "");
+TEST(FormatCellField, WrittenAfterEarlierFields) {
+    std::string line = "           1" + std::string(2 * CellFieldWidth, 'x');
+    char* end = WriteCellField(line.data() + CellFieldWidth, "M-=720");
+    end = WriteCellField(end, "");
+    EXPECT_EQ(end, line.data() + line.size());
     EXPECT_EQ(line, "           1      M-=720            ");
 }
 
