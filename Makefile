@@ -44,8 +44,9 @@ deps-windows:
 deps-arm64:
 	$(call install_missing,$(ARM64_PACKAGES))
 
+# The benchmarks are built with everything else, so that none falls behind the code it measures.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -4,6 +4,7 @@
 #include "model/FrameModel.h"
 #include "ui/Windows.h"
 #include "widgets/PaintBox.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,7 +16,7 @@ int main(int, char* argv[]) {
 
     kestrum::FrameModel model;
     kestrum::Windows windows(model);
-    kestrum::CenterOnDesktop(&windows.frmMain);
+    kestrum::PlaceForFirstShowing(&windows.frmMain);
     auto* preview = windows.frmMain.findChild<kestrum::PaintBox*>("pbPreview");
     QObject::connect(preview, &kestrum::PaintBox::paint, &app,
                      [&app] { QTimer::singleShot(0, &app, &QApplication::quit); });
