@@ -242,10 +242,4 @@ std::string FormatCellField(std::string_view s) {
     return field;
 }
 
-char* WriteCellField(char* out, std::string_view s) {
-    if (s.size() < CellFieldWidth)
-        out = std::fill_n(out, CellFieldWidth - s.size(), ' ');
-    return std::copy(s.begin(), s.end(), out);
-}
-
 } // namespace kestrum

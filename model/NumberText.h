@@ -40,7 +40,11 @@ inline std::size_t CellFieldSize(std::string_view s) {
 }
 
 // FormatCellField(s) written at out, which has room for CellFieldSize(s) characters, without a
-// string of its own; returns its end.
-char* WriteCellField(char* out, std::string_view s);
+// string of its own; returns its end. Inline: a results file writes two thousand of them.
+inline char* WriteCellField(char* out, std::string_view s) {
+    if (s.size() < CellFieldWidth)
+        out = std::fill_n(out, CellFieldWidth - s.size(), ' ');
+    return std::copy(s.begin(), s.end(), out);
+}
 
 } // namespace kestrum
