@@ -263,6 +263,10 @@ FrameFileContent readFrame(std::string_view text) {
     };
 
     FrameModel m;
+    // Beams beyond the file's frame carry the default load, so a bay or storey added later is
+    // loaded as in the start-up frame.
+    for (EntryArray& line : m.BeamLoad)
+        line.fill(DefaultBeamLoad);
     m.AxisCount = readCount(member(ColumnLines), ColumnLines, 2, MaxCount);
     m.StoreyCount = readCount(member(Storeys), Storeys, 1, MaxCount);
     const int spans = m.AxisCount - 1;

@@ -67,6 +67,14 @@ TEST(FrameFile, LoadsAreListedByStoreyThenSpan) {
     EXPECT_EQ(m.BeamLoad[4][4], 1000.0);
 }
 
+// A bay or storey added after opening must be loaded as in the start-up frame, not left at 0.
+TEST(FrameFile, BeamsBeyondTheFilesFrameCarryTheDefaultLoad) {
+    const FrameModel m = readFrame(frameWithSpans("4"));
+    EXPECT_EQ(m.BeamLoad[1][1], 1000.0);
+    for (const auto& [span, storey] : {std::pair{2, 1}, {1, 2}, {MaxCount, MaxCount}})
+        EXPECT_EQ(m.BeamLoad[span][storey], DefaultBeamLoad) << span << ", " << storey;
+}
+
 // A file must give the doubles the program gets from the same text typed in, so every number goes
 // through ParseNumber from its own text, never through the JSON library's value.
 TEST(FrameFile, NumbersAreReadAsTheProgramReadsTypedText) {
