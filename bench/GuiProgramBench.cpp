@@ -2,7 +2,7 @@
 // paint, and the analysis command for the largest frame up to the results window painted.
 // Also reports the process's peak memory.
 
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 #include "widgets/PaintBox.h"
 #include "widgets/SpinEdit.h"
@@ -19,10 +19,10 @@
 
 namespace {
 
-// The windows as the program's entry creates them, with their model.
+// The windows as the program's entry creates them, with their document.
 struct Program {
-    kestrum::FrameModel model;
-    kestrum::Windows windows{model};
+    kestrum::FrameDocument document;
+    kestrum::Windows windows{document};
     kestrum::TfrmMain& frmMain = windows.frmMain;
     kestrum::TfrmAnalys& frmAnalys = windows.frmAnalys;
 };

@@ -83,7 +83,7 @@ void TfrmAnalys::Close1Click() {
 
 void TfrmAnalys::Diagrams1Click() {
     if (!frmDiagrams_)
-        frmDiagrams_ = new TfrmDiagrams(*model_, this);
+        frmDiagrams_ = new TfrmDiagrams(document_->Model(), this);
     frmDiagrams_->Open();
 }
 
@@ -97,7 +97,7 @@ void TfrmAnalys::ExportReport1Click() {
     }
     if (reportDialog_->exec() != QDialog::Accepted)
         return;
-    const QByteArray pdf = FrameReportPdf(*model_, Table(), QDate::currentDate());
+    const QByteArray pdf = FrameReportPdf(document_->Model(), Table(), QDate::currentDate());
     WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
                         std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
@@ -108,13 +108,13 @@ void TfrmAnalys::Print1Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     printer.setFullPage(true);
-    RenderFrameReport(*model_, Table(), QDate::currentDate(), printer);
+    RenderFrameReport(document_->Model(), Table(), QDate::currentDate(), printer);
 }
 
 void TfrmAnalys::Elastic1Click() {
     if (!frmElastic_)
         frmElastic_ = new TfrmElastic(this);
-    frmElastic_->SetFrame(*model_);
+    frmElastic_->SetFrame(document_->Model());
     frmElastic_->ShowModal();
 }
 

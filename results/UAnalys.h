@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "model/TextTable.h"
 #include "widgets/ModalDialog.h"
 
@@ -26,8 +26,13 @@ public:
     // The table shown; filled while the window is hidden.
     kestrum::TextTable& Table();
 
-    // The frame whose results are shown, read by the elastic check, the diagrams and the report.
-    void SetModel(const kestrum::FrameModel& model) { model_ = &model; }
+    // The frame whose results are shown, read by the elastic check, the diagrams and the report;
+    // the elastic check edits its sections.
+    void SetDocument(kestrum::FrameDocument& document) { document_ = &document; }
+
+    // The report of the results in the table, exported as PDF or printed after asking where.
+    void ExportReport() { ExportReport1Click(); }
+    void PrintReport() { Print1Click(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,7 +52,7 @@ private:
 
     QScopedPointer<Ui::TfrmAnalys> ui;
     SaveFileDialog* SaveDialog1 = nullptr;
-    const kestrum::FrameModel* model_ = nullptr;
+    kestrum::FrameDocument* document_ = nullptr;
     SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
     TfrmElastic* frmElastic_ = nullptr;      // made on first use
     TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use

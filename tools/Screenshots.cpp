@@ -1,7 +1,7 @@
 // Writes PNG images of the program's windows, as a new user first sees them, into the folder
 // given as the only argument. Run offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
     const QDir folder(argv[1]);
     QDir().mkpath(folder.path());
 
-    kestrum::FrameModel model;
-    kestrum::Windows windows(model);
+    kestrum::FrameDocument document;
+    kestrum::Windows windows(document);
     kestrum::TfrmMain& frmMain = windows.frmMain;
     frmMain.show();
     QApplication::processEvents();

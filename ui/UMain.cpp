@@ -63,9 +63,16 @@ QString DroppedFrameFile(const QMimeData* data) {
 
 } // namespace
 
-TfrmMain::TfrmMain(FrameModel& model, QWidget* parent)
-    : QWidget(parent), ui(new Ui::TfrmMain), model_(model) {
+TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
+    : QWidget(parent), ui(new Ui::TfrmMain), document_(document), model_(document.Model()) {
     ui->setupUi(this);
+    // The menu bar stands above the designed client area, which keeps its size.
+    const QSize client = size();
+    const int menuHeight = ui->MainMenu1->sizeHint().height();
+    ui->verticalLayout->setMenuBar(ui->MainMenu1);
+    ui->ClientArea->resize(client);
+    setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
+    resize(client.width(), client.height() + menuHeight);
     for (QWidget* label :
          {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7})
         label->adjustSize();
@@ -88,15 +95,20 @@ TfrmMain::TfrmMain(FrameModel& model, QWidget* parent)
     connect(ui->btnAnalys, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnAnalysClick));
     connect(ui->pbPreview, &FramePreview::paint, this, &TfrmMain::pbPreviewPaint);
 
-    // Shortcuts of the window and the preview's context menu; the window shows no menu bar.
+    connect(ui->Open1, &QAction::triggered, this, Guarded(this, &TfrmMain::Open1Click));
+    connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmMain::Save1Click));
+    connect(ui->SaveAs1, &QAction::triggered, this, Guarded(this, &TfrmMain::SaveAs1Click));
+    connect(ui->ExportReport1, &QAction::triggered, this,
+            Guarded(this, &TfrmMain::ExportReport1Click));
+    connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmMain::Print1Click));
+    connect(ui->Quit1, &QAction::triggered, this, &QWidget::close);
+    connect(ui->About1, &QAction::triggered, this, Guarded(this, &TfrmMain::About1Click));
+    // The file commands are on the preview's context menu too.
     ui->pbPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QAction* action :
-         {addFileAction("Open1", "&Open...", QKeySequence::Open, &TfrmMain::Open1Click),
-          addFileAction("Save1", "&Save", QKeySequence::Save, &TfrmMain::Save1Click),
-          addFileAction("SaveAs1", "Save &As...", QKeySequence("Ctrl+Shift+S"),
-                        &TfrmMain::SaveAs1Click)})
-        ui->pbPreview->addAction(action);
+    ui->pbPreview->addActions({ui->Open1, ui->Save1, ui->SaveAs1});
     setAcceptDrops(true);
+    document_.SetChangeListener([this] { UpdateCaption(); });
+    UpdateCaption();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -116,11 +128,13 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::XChange() {
     SetAxes(model_, ui->seX->value(), ui->edX->text().toStdString());
+    document_.Changed();
     RedrawPreview();
 }
 
 void TfrmMain::YChange() {
     SetStoreys(model_, ui->seY->value(), ui->edY->text().toStdString());
+    document_.Changed();
     RedrawPreview();
 }
 
@@ -137,6 +151,7 @@ void TfrmMain::btnGridClick() {
     if (frmGrid_->ShowModal() != ModalDialog::mrOk)
         return;
     ReadSpanTables(spans.table(), heights.table(), model_);
+    document_.Changed();
     RedrawPreview();
 }
 
@@ -151,23 +166,37 @@ void TfrmMain::btnWClick() {
     if (frmW_->ShowModal() != ModalDialog::mrOk)
         return;
     ReadLoadTable(loads.table(), model_);
+    document_.Changed();
 }
 
 void TfrmMain::btnAnalysClick() {
-    ComputeBeamResults(model_);
-    ComputeColumnResults(model_);
-    FillResultsTable(model_, frmAnalys_->Table());
+    Analyse();
     frmAnalys_->ShowModal();
 }
 
-QAction* TfrmMain::addFileAction(const char* name, const QString& text,
-                                 const QKeySequence& shortcut, void (TfrmMain::*handler)()) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, Guarded(this, handler));
-    addAction(action);
-    return action;
+void TfrmMain::Analyse() {
+    ComputeBeamResults(model_);
+    ComputeColumnResults(model_);
+    FillResultsTable(model_, frmAnalys_->Table());
+}
+
+void TfrmMain::ExportReport1Click() {
+    Analyse();
+    frmAnalys_->ExportReport();
+}
+
+void TfrmMain::Print1Click() {
+    Analyse();
+    frmAnalys_->PrintReport();
+}
+
+void TfrmMain::About1Click() {
+    QMessageBox::about(this, "About Kestrum",
+                       QString("<p><b>Kestrum %1</b></p>"
+                               "<p>Approximate and elastic analysis of plane multi-storey "
+                               "building frames.</p>"
+                               "<p>Released under the MIT licence.</p>")
+                           .arg(KESTRUM_VERSION));
 }
 
 void TfrmMain::Open1Click() {
@@ -193,28 +222,21 @@ void TfrmMain::OpenFile(const QString& path) {
     if (!MayLoseChanges())
         return;
     const FrameFileContent content = ReadFrameFile(ReadFrameFileText(path), path.toStdString());
-    ShowFrame(content.Frame);
-    sections_ = content.Sections;
-    fileName_ = QFileInfo(path).absoluteFilePath();
-    savedText_ = FrameFileText(model_);
-    UpdateCaption();
+    document_.Open(content, QFileInfo(path).absoluteFilePath().toStdString());
+    ShowFrame();
     RedrawPreview();
 }
 
-void TfrmMain::ShowFrame(const FrameModel& frame) {
-    {
-        const QSignalBlocker blockX(ui->seX), blockY(ui->seY), blockSpan(ui->edX),
-            blockHeight(ui->edY);
-        ui->seX->setValue(frame.AxisCount);
-        ui->seY->setValue(frame.StoreyCount);
-        ui->edX->setText(QString::fromStdString(UniformText(frame.SpanLength)));
-        ui->edY->setText(QString::fromStdString(UniformText(frame.StoreyHeight)));
-    }
-    model_ = frame;
+void TfrmMain::ShowFrame() {
+    const QSignalBlocker blockX(ui->seX), blockY(ui->seY), blockSpan(ui->edX), blockHeight(ui->edY);
+    ui->seX->setValue(model_.AxisCount);
+    ui->seY->setValue(model_.StoreyCount);
+    ui->edX->setText(QString::fromStdString(UniformText(model_.SpanLength)));
+    ui->edY->setText(QString::fromStdString(UniformText(model_.StoreyHeight)));
 }
 
 bool TfrmMain::SaveFrame(bool askName) {
-    QString path = fileName_;
+    QString path = QString::fromStdString(document_.FilePath());
     if (askName || path.isEmpty()) {
         if (!saveDialog_) {
             saveDialog_ = new SaveFileDialog(this);
@@ -233,22 +255,16 @@ bool TfrmMain::SaveFrame(bool askName) {
 }
 
 void TfrmMain::WriteFrame(const QString& path) {
-    const std::string inputs = FrameFileText(model_);
-    WriteTextFileSafely(path.toStdString(), FrameFileText(model_, sections_));
-    fileName_ = QFileInfo(path).absoluteFilePath();
-    savedText_ = inputs;
-    UpdateCaption();
-}
-
-bool TfrmMain::IsModified() const {
-    return !fileName_.isEmpty() && FrameFileText(model_) != savedText_;
+    std::string text = document_.FileText();
+    WriteTextFileSafely(path.toStdString(), text);
+    document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), std::move(text));
 }
 
 bool TfrmMain::MayLoseChanges() {
-    if (!IsModified())
+    if (!document_.HasUnsavedChanges())
         return true;
     QMessageBox question(QMessageBox::Question, windowTitle(),
-                         "Save the changes to " + QFileInfo(fileName_).fileName() + "?",
+                         "Save the changes to " + fileName() + "?",
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setTextFormat(Qt::PlainText);
     question.setDefaultButton(QMessageBox::Save);
@@ -262,9 +278,15 @@ bool TfrmMain::MayLoseChanges() {
     }
 }
 
+QString TfrmMain::fileName() const {
+    return QFileInfo(QString::fromStdString(document_.FilePath())).fileName();
+}
+
+// Qt puts the unsaved-changes mark where the caption holds "[*]".
 void TfrmMain::UpdateCaption() {
-    setWindowTitle(fileName_.isEmpty() ? "Kestrum Project"
-                                       : "Kestrum Project - " + QFileInfo(fileName_).fileName());
+    setWindowTitle(document_.FilePath().empty() ? "Kestrum Project"
+                                                : "Kestrum Project - " + fileName() + "[*]");
+    setWindowModified(document_.HasUnsavedChanges());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

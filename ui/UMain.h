@@ -2,8 +2,9 @@
 
 // Kestrum's windows and how data flows between them.
 //
-// FrameModel is the one record of the frame; it is owned by the program's entry and handed to
-// the main window, which keeps it in step with its inputs: every change of a count ("Dir X",
+// FrameDocument is the one record of the frame (its model, its sections, its file); it is owned by
+// the program's entry and handed to every window. The main window keeps the model in step with
+// its inputs: every change of a count ("Dir X",
 // "Dir Y") or of a uniform spacing ("Space X", "Space Y") rewrites the counts and spacings and
 // redraws the preview. "Edit Grid..." and "Uniform W..." copy the model into the editors' grids
 // as text, show them modally and parse the texts back on OK. "Start Analys..." computes the
@@ -16,16 +17,12 @@
 // caption names the file and losing changes to it is asked about first; a frame never in a file
 // closes without a question.
 
-#include "elastic/ElasticSections.h"
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 
 #include <QScopedPointer>
 #include <QString>
 #include <QWidget>
-#include <optional>
-#include <string>
 
-class QAction;
 class QFileDialog;
 
 namespace kestrum {
@@ -42,7 +39,7 @@ class TfrmW;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMain(kestrum::FrameModel& model, QWidget* parent = nullptr);
+    explicit TfrmMain(kestrum::FrameDocument& document, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // The windows the buttons open; they are created after the main window.
@@ -61,19 +58,20 @@ private:
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
+    void ExportReport1Click();
+    void Print1Click();
+    void About1Click();
 
-    QAction* addFileAction(const char* name, const QString& text, const QKeySequence& shortcut,
-                           void (TfrmMain::*handler)());
-    // Sets the inputs and the model from a frame read whole, without the inputs' handlers.
-    void ShowFrame(const FrameModel& frame);
-    // Saves under fileName_, asking for a name first when there is none or askName; false when
+    // Sets the inputs from the document's frame, without the inputs' handlers.
+    void ShowFrame();
+    // Saves under the file path, asking for a name first when there is none or askName; false when
     // the name was not given.
     bool SaveFrame(bool askName);
     void WriteFrame(const QString& path);
     // True when nothing unsaved would be lost: no changes, or the user saved or discarded them.
     bool MayLoseChanges();
-    bool IsModified() const;
     void UpdateCaption();
+    QString fileName() const; // the frame file's name without its folder
 
     void FormCreate();
     void XChange();
@@ -82,22 +80,22 @@ private:
     void btnGridClick();
     void btnWClick();
     void btnAnalysClick();
+    // The approximate analysis, its results laid out in the results window's table.
+    void Analyse();
     void pbPreviewPaint();
 
     // Redraws the preview at once; a failure of the drawing is this caller's failure.
     void RedrawPreview();
 
     QScopedPointer<Ui::TfrmMain> ui;
-    kestrum::FrameModel& model_;
+    kestrum::FrameDocument& document_;
+    kestrum::FrameModel& model_; // the document's
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
     TfrmAnalys* frmAnalys_ = nullptr;
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;
-    QString fileName_;                        // empty while the frame was never in a file
-    std::string savedText_;                   // the inputs as last opened or saved
-    std::optional<ElasticSections> sections_; // from the file, written back when saving
 };
 
 } // namespace kestrum

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "results/UAnalys.h"
 #include "ui/UGrid.h"
 #include "ui/UMain.h"
@@ -12,10 +12,10 @@ namespace kestrum {
 // the application's main window, then the load editor, the span editor and the results window,
 // hidden until shown modally. Destroyed together, in the reverse order.
 struct Windows {
-    explicit Windows(kestrum::FrameModel& model)
-        : frmMain(model), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain) {
+    explicit Windows(kestrum::FrameDocument& document)
+        : frmMain(document), frmW(&frmMain), frmGrid(&frmMain), frmAnalys(&frmMain) {
         frmMain.SetDialogs(&frmW, &frmGrid, &frmAnalys);
-        frmAnalys.SetModel(model);
+        frmAnalys.SetDocument(document);
     }
 
     TfrmMain frmMain;

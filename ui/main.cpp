@@ -1,5 +1,5 @@
 #include "model/DecimalMark.h"
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/WindowPlacement.h"
@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, argv);
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
-    kestrum::FrameModel model;
-    kestrum::Windows windows(model);
+    kestrum::FrameDocument document;
+    kestrum::Windows windows(document);
     kestrum::PlaceForFirstShowing(&windows.frmMain);
     windows.frmMain.show();
     if (!frameFile.isEmpty())

@@ -1,7 +1,7 @@
 // The program's start-up as ui/main.cpp does it, ending once the preview has first been painted.
 
 #include "model/DecimalMark.h"
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 #include "widgets/PaintBox.h"
 #include "widgets/WindowPlacement.h"
@@ -14,8 +14,8 @@ int main(int, char* argv[]) {
     QApplication app(argc, argv);
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
-    kestrum::FrameModel model;
-    kestrum::Windows windows(model);
+    kestrum::FrameDocument document;
+    kestrum::Windows windows(document);
     kestrum::PlaceForFirstShowing(&windows.frmMain);
     auto* preview = windows.frmMain.findChild<kestrum::PaintBox*>("pbPreview");
     QObject::connect(preview, &kestrum::PaintBox::paint, &app,

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -54,6 +55,8 @@ private slots:
     void unsavedChangesAreAskedAboutBeforeTheyAreLost();
     void aFrameNeverInAFileClosesWithoutAQuestion();
     void aDroppedFrameFileIsOpened();
+    void theCaptionMarksUnsavedChanges();
+    void theMenuBarHoldsTheFileAndHelpCommands();
 
 private:
     // A shortcut reaches only the active window; a closed dialog hands that back later.
@@ -72,6 +75,8 @@ private:
         QVERIFY(open.acted());
     }
     std::string inputs() const { return FrameFileText(model); }
+    // The caption as the window system shows it, the unsaved-changes mark resolved.
+    QString caption() const { return main->windowHandle()->title(); }
 };
 
 void FrameFilesTest::savedFrameOpensAsItWas() {
@@ -97,7 +102,7 @@ void FrameFilesTest::savedFrameOpensAsItWas() {
     });
     press(QKeySequence::Save);
     QVERIFY(save.acted());
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project - frame.json"));
+    QCOMPARE(caption(), QString("Kestrum Project - frame.json"));
     QCOMPARE(readText(dir.filePath("frame.json")), saved);
 
     setCounts(6, 7);
@@ -109,12 +114,12 @@ void FrameFilesTest::savedFrameOpensAsItWas() {
         [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("other.json")); });
     press(QKeySequence("Ctrl+Shift+S"));
     QVERIFY(saveAs.acted());
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project - other.json"));
+    QCOMPARE(caption(), QString("Kestrum Project - other.json"));
 
     writeText(dir.filePath("frame.json"), saved);
     openThroughDialog(dir.filePath("frame.json"));
     QCOMPARE(inputs(), saved);
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project - frame.json"));
+    QCOMPARE(caption(), QString("Kestrum Project - frame.json"));
 }
 
 void FrameFilesTest::openingSetsTheInputsWithoutRewritingTheSpans() {
@@ -178,7 +183,7 @@ void FrameFilesTest::aBadFileChangesNothing() {
     QCOMPARE(boxes.texts, QStringList{path + ": " + reason});
     QCOMPARE(inputs(), before);
     QCOMPARE(child<SpinEdit>("seX")->value(), 5);
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project"));
+    QCOMPARE(caption(), QString("Kestrum Project"));
 }
 
 void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
@@ -238,7 +243,63 @@ void FrameFilesTest::aDroppedFrameFileIsOpened() {
     QApplication::sendEvent(main, &drop);
     QTRY_COMPARE(model.AxisCount, 3);
     QCOMPARE(model.SpanLength[2], 6.5);
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project - dropped.json"));
+    QCOMPARE(caption(), QString("Kestrum Project - dropped.json"));
+}
+
+void FrameFilesTest::theCaptionMarksUnsavedChanges() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.json");
+    writeText(path, SmallFrame);
+    setCounts(5, 3);
+    QCOMPARE(caption(), QString("Kestrum Project")); // a frame never in a file has nothing to lose
+    main->OpenFile(path);
+    QCOMPARE(caption(), QString("Kestrum Project - small.json"));
+    child<QLineEdit>("edY")->setText("3.5");
+    QCOMPARE(caption(), QString("Kestrum Project - small.json*"));
+    child<QLineEdit>("edY")->setText("3.2"); // back as saved
+    QCOMPARE(caption(), QString("Kestrum Project - small.json"));
+
+    ElasticSections sections = document.Sections();
+    sections.ColumnInertia *= 2;
+    document.SetSections(sections); // as the elastic check does
+    QCOMPARE(caption(), QString("Kestrum Project - small.json*"));
+    press(QKeySequence::Save);
+    QCOMPARE(caption(), QString("Kestrum Project - small.json"));
+    QCOMPARE(ReadFrameFile(readText(path), "").Sections->ColumnInertia, sections.ColumnInertia);
+}
+
+void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
+    const auto texts = [](QMenu* menu) {
+        QStringList names;
+        for (QAction* action : menu->actions())
+            names << action->text() + (action->shortcut().isEmpty()
+                                           ? QString()
+                                           : "\t" + action->shortcut().toString());
+        return names;
+    };
+    QCOMPARE(texts(child<QMenu>("File1")),
+             (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...\tCtrl+Shift+S", "",
+                          "E&xport report...\tCtrl+R", "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
+    QCOMPARE(texts(child<QMenu>("Help1")), QStringList{"&About Kestrum..."});
+
+    // The report of a frame not yet analysed is of its results all the same.
+    QTemporaryDir dir;
+    const WhenModal<SaveFileDialog> exportReport([&](SaveFileDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Export Report"));
+        chooseFile(dialog, dir.filePath("report"));
+    });
+    press(QKeySequence("Ctrl+R"));
+    QVERIFY(exportReport.acted());
+    QVERIFY(readText(dir.filePath("report.pdf")).starts_with("%PDF"));
+    QCOMPARE(model.BeamShear[1][1], 2000.0);
+
+    const WhenModal<QMessageBox> about([](QMessageBox* box) {
+        QVERIFY(box->text().contains("Kestrum " KESTRUM_VERSION));
+        QVERIFY(box->text().contains("licence"));
+        box->accept();
+    });
+    child<QMenu>("Help1")->actions().front()->trigger();
+    QVERIFY(about.acted());
 }
 
 QTEST_MAIN(FrameFilesTest)

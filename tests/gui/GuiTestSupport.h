@@ -3,8 +3,8 @@
 // What the tests that drive the main window and its editors share: typing into a grid's cells,
 // reading them back, answering the error box, and the program's windows on a fresh model.
 
+#include "framefile/FrameDocument.h"
 #include "gui/ModalAction.h"
-#include "model/FrameModel.h"
 #include "ui/Windows.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/PaintBox.h"
@@ -78,14 +78,14 @@ public:
     QStringList texts;
 };
 
-// The program's windows on a fresh model for each test function, the main window shown and the
+// The program's windows on a fresh document for each test function, the main window shown and the
 // preview's repaints counted. A Qt Test class derives from it after QObject and calls
 // showWindows() from init() and closeWindows() from cleanup().
 class MainWindowFixture {
 protected:
     void showWindows() {
-        model = kestrum::FrameModel();
-        windows.emplace(model);
+        document = kestrum::FrameDocument();
+        windows.emplace(document);
         main = &windows->frmMain;
         QObject::connect(child<kestrum::PaintBox>("pbPreview"), &kestrum::PaintBox::paint,
                          [this] { ++paintsSoFar; });
@@ -137,8 +137,9 @@ protected:
         QVERIFY(!windows->frmAnalys.isVisible());
     }
 
-    kestrum::FrameModel model;
-    std::optional<Windows> windows; // after the model it refers to
+    kestrum::FrameDocument document;
+    kestrum::FrameModel& model = document.Model();
+    std::optional<Windows> windows; // after the document it refers to
     TfrmMain* main = nullptr;
     int paintsSoFar = 0;
     int paints = 0;

@@ -80,11 +80,14 @@ void MainWindowTest::tabVisitsTheInputsInOrder() {
                                    "GroupBox3", "seX"}));
 }
 
+// The designed client area is below the menu bar, which adds its height to the window's.
 void MainWindowTest::thePreviewGrowsWithTheWindow() {
-    main->resize(911, 564);
+    const int menu = child<QWidget>("MainMenu1")->height();
+    QVERIFY(menu > 0);
+    main->resize(911, 564 + menu);
     QCOMPARE(child<QWidget>("pbPreview")->size(), QSize(911 - 169, 564 - 40));
     QCOMPARE(child<QWidget>("Label7")->y(), 564 - 20);
-    QCOMPARE(main->minimumSize(), QSize(624, 464));
+    QCOMPARE(main->minimumSize(), QSize(624, 464 + menu));
 }
 
 // Typing over the selected text is one change; deleting it first is a change with an empty

@@ -54,8 +54,8 @@ private slots:
 };
 
 void ScreenFitTest::init() {
-    model = FrameModel();
-    windows.emplace(model);
+    document = FrameDocument();
+    windows.emplace(document);
     main = &windows->frmMain;
 }
 

@@ -1,6 +1,6 @@
 // What start-up builds: the program's windows, and nothing the user has not asked for yet.
 
-#include "model/FrameModel.h"
+#include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
@@ -16,8 +16,8 @@ private slots:
 };
 
 void StartupTest::noFileDialogIsBuiltUntilTheFirstSave() {
-    FrameModel model;
-    Windows windows(model);
+    FrameDocument document;
+    Windows windows(document);
     windows.frmMain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows.frmMain));
     for (QWidget* widget : QApplication::allWidgets())
