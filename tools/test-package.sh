@@ -33,7 +33,8 @@ trap cleanup EXIT
 dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | grep -v '/$' | sort >"$work/files"
 for file in /usr/bin/kestrum /usr/bin/kestrum-cli /usr/share/applications/kestrum.desktop \
     /usr/share/icons/hicolor/scalable/apps/kestrum.svg /usr/share/icons/hicolor/48x48/apps/kestrum.png \
-    /usr/share/doc/kestrum/README.md /usr/share/doc/kestrum/examples/irregular-frame.json; do
+    /usr/share/doc/kestrum/README.md /usr/share/doc/kestrum/docs/user-guide.md \
+    /usr/share/doc/kestrum/examples/irregular-frame.json; do
     grep -qx "$file" "$work/files" || fail "the package lacks $file"
 done
 dpkg-deb -x "$deb" "$work/root"
