@@ -44,9 +44,10 @@ deps-windows:
 deps-arm64:
 	$(call install_missing,$(ARM64_PACKAGES))
 
-# The benchmarks are built with everything else, so that none falls behind the code it measures.
+# Each build is a preset of CMakePresets.json. The benchmarks are built with everything else, so
+# that none falls behind the code it measures.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_BENCH=ON
+	cmake --preset dev -B $(BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -65,19 +66,18 @@ test-stress: build
 
 # Built with Clang, so that CI builds with both compilers.
 test-asan: deps
-	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRUM_SANITIZE=ON \
-	    -DCMAKE_CXX_COMPILER=clang++
+	CC=clang CXX=clang++ cmake --preset asan -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The core and batch-tool tests with the software extended arithmetic in place of the x87's.
 test-soft: deps
-	cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_GUI=OFF -DKESTRUM_SOFT_EXTENDED=ON
+	cmake --preset soft -B $(SOFT_BUILD)
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BENCH=ON -DKESTRUM_TESTS=OFF
+	cmake --preset bench
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run_benchmarks
 
