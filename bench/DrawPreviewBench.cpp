@@ -1,6 +1,6 @@
 #include "bench/PreviewFrames.h"
 #include "preview/DrawPreview.h"
-#include "preview/NullCanvas.h"
+#include "drawing/NullCanvas.h"
 
 #include <benchmark/benchmark.h>
 

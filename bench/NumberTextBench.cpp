@@ -1,4 +1,4 @@
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include "cli/OpenFlags.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 

@@ -5,7 +5,7 @@
 
 #include "elastic/ElasticComparison.h"
 #include "elastic/ElasticResults.h"
-#include "elastic/ElasticSections.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
 #include <string>

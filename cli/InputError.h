@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 namespace kestrum::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/ElasticOutput.h"
 #include "cli/Results.h"
 #include "framefile/FileNumber.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace kestrum::cli {
 

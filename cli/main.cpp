@@ -11,7 +11,7 @@
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

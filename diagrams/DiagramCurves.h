@@ -6,7 +6,7 @@
 // top of a column segment.
 
 #include "elastic/ElasticResults.h"
-#include "elastic/ElasticSections.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
 #include <string>

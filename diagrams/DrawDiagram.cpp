@@ -1,8 +1,8 @@
 #include "diagrams/DrawDiagram.h"
 
 #include "diagrams/LabelPlacer.h"
-#include "model/Errors.h"
-#include "model/NumberText.h"
+#include "numeric/Errors.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

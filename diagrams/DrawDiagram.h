@@ -2,7 +2,7 @@
 
 #include "diagrams/DiagramCurves.h"
 #include "model/FrameModel.h"
-#include "preview/Canvas.h"
+#include "drawing/Canvas.h"
 
 #include <string>
 #include <vector>

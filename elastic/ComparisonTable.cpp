@@ -1,6 +1,6 @@
 #include "elastic/ComparisonTable.h"
 
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

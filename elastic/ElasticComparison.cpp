@@ -1,8 +1,8 @@
 #include "elastic/ElasticComparison.h"
 
 #include "elastic/ComparisonTable.h"
-#include "model/Extended.h"
-#include "model/NumberText.h"
+#include "numeric/Extended.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "elastic/ElasticSolver.h"
 
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>

@@ -4,8 +4,8 @@
 // prismatic members under the beams' uniform loads.
 
 #include "elastic/ElasticResults.h"
-#include "elastic/ElasticSections.h"
-#include "model/Errors.h"
+#include "model/ElasticSections.h"
+#include "numeric/Errors.h"
 #include "model/FrameModel.h"
 
 namespace kestrum {

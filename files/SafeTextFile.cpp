@@ -1,7 +1,7 @@
 #include "files/SafeTextFile.h"
 
 #include "files/TemporaryName.h"
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <algorithm>
 #include <cerrno>

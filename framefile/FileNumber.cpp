@@ -1,8 +1,8 @@
 #include "framefile/FileNumber.h"
 
 #include "framefile/ShownText.h"
-#include "model/Extended.h"
-#include "model/NumberText.h"
+#include "numeric/Extended.h"
+#include "numeric/NumberText.h"
 
 #include <bit>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elastic/ElasticSections.h"
+#include "model/ElasticSections.h"
 #include "framefile/FrameFile.h"
 #include "model/FrameModel.h"
 

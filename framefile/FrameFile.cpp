@@ -4,7 +4,7 @@
 #include "framefile/JsonEvents.h"
 #include "framefile/JsonLists.h"
 #include "framefile/ShownText.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -16,8 +16,8 @@
 //
 // A value is a JSON number or a string holding the number as it would be typed.
 
-#include "elastic/ElasticSections.h"
-#include "model/Errors.h"
+#include "model/ElasticSections.h"
+#include "numeric/Errors.h"
 #include "model/FrameModel.h"
 
 #include <cstdint>

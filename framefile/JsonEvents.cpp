@@ -3,7 +3,7 @@
 #include "framefile/FileNumber.h"
 #include "framefile/FrameFile.h"
 #include "framefile/ShownText.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "model/Analysis.h"
 
-#include "model/Extended.h"
+#include "numeric/Extended.h"
 
 namespace kestrum {
 

@@ -1,6 +1,6 @@
 #include "model/FrameModel.h"
 
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace kestrum {
 

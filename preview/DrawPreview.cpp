@@ -1,8 +1,8 @@
 #include "preview/DrawPreview.h"
 
-#include "model/Errors.h"
-#include "model/Extended.h"
-#include "model/NumberText.h"
+#include "numeric/Errors.h"
+#include "numeric/Extended.h"
+#include "numeric/NumberText.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/FrameModel.h"
-#include "preview/Canvas.h"
+#include "drawing/Canvas.h"
 
 namespace kestrum {
 

@@ -3,9 +3,9 @@
 #include "diagrams/DrawDiagram.h"
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 #include "preview/DrawPreview.h"
-#include "widgets/PainterCanvas.h"
+#include "report/PainterCanvas.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

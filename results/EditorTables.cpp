@@ -1,7 +1,7 @@
 #include "results/EditorTables.h"
 
-#include "model/Extended.h"
-#include "model/NumberText.h"
+#include "numeric/Extended.h"
+#include "numeric/NumberText.h"
 
 namespace kestrum {
 

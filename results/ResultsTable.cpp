@@ -1,6 +1,6 @@
 #include "results/ResultsTable.h"
 
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace kestrum {
 

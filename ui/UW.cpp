@@ -1,6 +1,6 @@
 #include "ui/UW.h"
 
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 #include "ui_UW.h"
 #include "widgets/Anchors.h"
 #include "widgets/HandlerGuard.h"

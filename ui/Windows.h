@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framefile/FrameDocument.h"
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 #include "ui/UGrid.h"
 #include "ui/UMain.h"
 #include "ui/UW.h"

@@ -1,4 +1,4 @@
-#include "model/DecimalMark.h"
+#include "numeric/DecimalMark.h"
 #include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 #include "widgets/HandlerGuard.h"

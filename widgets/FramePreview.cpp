@@ -1,7 +1,7 @@
 #include "widgets/FramePreview.h"
 
 #include "preview/DrawPreview.h"
-#include "preview/NullCanvas.h"
+#include "drawing/NullCanvas.h"
 #include "widgets/ErrorBox.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 // The program's start-up as ui/main.cpp does it, ending once the preview has first been painted.
 
-#include "model/DecimalMark.h"
+#include "numeric/DecimalMark.h"
 #include "framefile/FrameDocument.h"
 #include "ui/Windows.h"
 #include "widgets/PaintBox.h"

@@ -1,6 +1,6 @@
 #include "model/Analysis.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <bit>
 #include <cmath>

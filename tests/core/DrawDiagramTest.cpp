@@ -2,7 +2,7 @@
 
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "preview/DrawPreview.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "support/TestFrames.h"
 
 #include <charconv>

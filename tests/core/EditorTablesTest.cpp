@@ -1,6 +1,6 @@
 #include "results/EditorTables.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "support/TestFrames.h"
 
 #include <gtest/gtest.h>

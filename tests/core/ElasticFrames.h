@@ -2,7 +2,7 @@
 
 // Frames and sections shared by the elastic check's tests.
 
-#include "elastic/ElasticSections.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
 #include <functional>

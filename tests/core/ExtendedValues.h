@@ -3,8 +3,8 @@
 // Extended values for tests, named by their bits so that they mean the same on every platform,
 // and a comparison that tells values apart down to the sign of zero.
 
-#include "model/Extended.h"
-#include "model/SoftExtended.h"
+#include "numeric/Extended.h"
+#include "numeric/SoftExtended.h"
 
 #include <bit>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "framefile/FrameFile.h"
 
 #include "framefile/FileNumber.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 #include "tests/support/Sanitizer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/FrameModel.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
 #include "ExtendedValues.h"
-#include "model/Errors.h"
-#include "model/Extended.h"
+#include "numeric/Errors.h"
+#include "numeric/Extended.h"
 
 #include <bit>
 #include <cfenv>

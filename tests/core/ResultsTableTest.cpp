@@ -1,7 +1,7 @@
 #include "results/ResultsTable.h"
 
 #include "model/Analysis.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 #include "results/ResultsFile.h"
 #include "support/TestFrames.h"
 

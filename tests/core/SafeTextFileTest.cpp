@@ -1,6 +1,6 @@
 #include "files/SafeTextFile.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "support/Files.h"
 
 #include <algorithm>

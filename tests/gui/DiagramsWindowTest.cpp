@@ -1,7 +1,7 @@
 // The diagrams window, opened from the results window as a user would.
 
 #include "diagrams/DrawDiagram.h"
-#include "diagrams/UDiagrams.h"
+#include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "widgets/SaveFileDialog.h"
 

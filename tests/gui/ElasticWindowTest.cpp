@@ -1,8 +1,8 @@
 #include "elastic/ElasticSolver.h"
-#include "elastic/UElastic.h"
+#include "ui/UElastic.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "widgets/ErrorBox.h"
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/TextMessageBox.h"

@@ -1,5 +1,5 @@
 #include "gui/GuiTestSupport.h"
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // closes, and what "&Save..." writes.
 
 #include "gui/GuiTestSupport.h"
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 #include "support/Files.h"
 #include "support/SocketFile.h"
 #include "widgets/SaveFileDialog.h"

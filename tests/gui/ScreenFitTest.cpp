@@ -3,7 +3,7 @@
 // wide for it and the results window too high; the editors fit.
 
 #include "gui/GuiTestSupport.h"
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>

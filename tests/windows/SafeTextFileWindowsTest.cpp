@@ -2,7 +2,7 @@
 // temporary file left behind.
 
 #include "files/SafeTextFile.h"
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 #include "support/Files.h"
 
 #include <filesystem>

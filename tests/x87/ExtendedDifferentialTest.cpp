@@ -4,7 +4,7 @@
 // extremes). KESTRUM_DIFFERENTIAL_SCALE=n runs n times as many.
 
 #include "core/ExtendedValues.h"
-#include "model/SoftExtended.h"
+#include "numeric/SoftExtended.h"
 
 #include <array>
 #include <cmath>

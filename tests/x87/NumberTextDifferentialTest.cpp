@@ -4,8 +4,8 @@
 // number-text tests. KESTRUM_DIFFERENTIAL_SCALE=n runs n times as many.
 
 #include "core/ExtendedValues.h"
-#include "model/ExactDecimal.h"
-#include "model/NumberDigits.h"
+#include "numeric/ExactDecimal.h"
+#include "numeric/NumberDigits.h"
 
 #include <charconv>
 #include <cmath>

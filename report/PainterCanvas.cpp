@@ -1,4 +1,4 @@
-#include "widgets/PainterCanvas.h"
+#include "report/PainterCanvas.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

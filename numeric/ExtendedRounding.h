@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ExtendedBits.h"
-#include "model/Wide.h"
+#include "numeric/ExtendedBits.h"
+#include "numeric/Wide.h"
 
 namespace kestrum {
 

@@ -1,4 +1,4 @@
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 namespace kestrum {
 

@@ -5,7 +5,7 @@
 // opaque box of the brush colour, and no edge is smoothed. Only the diagrams' polylines and
 // polygons, which the toolkit canvas did not have, are smoothed.
 
-#include "preview/Canvas.h"
+#include "drawing/Canvas.h"
 
 #include <QColor>
 #include <QFont>

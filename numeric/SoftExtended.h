@@ -5,8 +5,8 @@
 // it, subnormals and signed zeros included. Errors are not signalled: an invalid operation gives
 // a NaN, a division by zero or an overflow an infinity, as the x87 does with exceptions masked.
 
-#include "model/ExtendedBits.h"
-#include "model/Wide.h"
+#include "numeric/ExtendedBits.h"
+#include "numeric/Wide.h"
 
 #include <bit>
 #include <concepts>

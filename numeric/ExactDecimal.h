@@ -4,7 +4,7 @@
 // right for every value of the format. Number text takes them where its quicker ways cannot
 // decide.
 
-#include "model/Extended.h"
+#include "numeric/Extended.h"
 
 #include <cstdint>
 #include <optional>

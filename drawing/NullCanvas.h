@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/Canvas.h"
+#include "drawing/Canvas.h"
 
 namespace kestrum {
 

@@ -3,7 +3,7 @@
 // The extended format on the x87: long double, every operation one hardware instruction rounded
 // to nearest with ties to even (the x87's default precision control is the full 64 bits).
 
-#include "model/ExtendedBits.h"
+#include "numeric/ExtendedBits.h"
 
 #include <bit>
 #include <cmath>

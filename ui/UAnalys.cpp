@@ -1,7 +1,7 @@
-#include "results/UAnalys.h"
+#include "ui/UAnalys.h"
 
-#include "diagrams/UDiagrams.h"
-#include "elastic/UElastic.h"
+#include "ui/UDiagrams.h"
+#include "ui/UElastic.h"
 #include "files/SafeTextFile.h"
 #include "report/FrameReport.h"
 #include "results/ResultsFile.h"

@@ -5,7 +5,7 @@
 // only when stored. The x87's long double where there is one; elsewhere, or when the build
 // forces it (KESTRUM_SOFT_EXTENDED), the same arithmetic in software.
 
-#include "model/Errors.h"
+#include "numeric/Errors.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,9 +13,9 @@
 #if !defined(KESTRUM_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) &&               \
     LDBL_MANT_DIG == 64
 #define KESTRUM_X87_EXTENDED 1
-#include "model/HardExtended.h"
+#include "numeric/HardExtended.h"
 #else
-#include "model/SoftExtended.h"
+#include "numeric/SoftExtended.h"
 #endif
 
 namespace kestrum {

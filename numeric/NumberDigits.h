@@ -4,7 +4,7 @@
 // extended multiply or divide by an exact power of ten, and an exact way for what the quick way
 // cannot decide; the two give the same digits.
 
-#include "model/Extended.h"
+#include "numeric/Extended.h"
 
 #include <cstdint>
 #include <optional>

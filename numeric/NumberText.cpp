@@ -1,8 +1,8 @@
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 
-#include "model/Errors.h"
-#include "model/ExactDecimal.h"
-#include "model/NumberDigits.h"
+#include "numeric/Errors.h"
+#include "numeric/ExactDecimal.h"
+#include "numeric/NumberDigits.h"
 
 #include <algorithm>
 #include <array>

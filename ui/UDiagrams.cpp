@@ -1,11 +1,11 @@
-#include "diagrams/UDiagrams.h"
+#include "ui/UDiagrams.h"
 
 #include "diagrams/DiagramSvg.h"
 #include "diagrams/DrawDiagram.h"
 #include "files/SafeTextFile.h"
 #include "ui_UDiagrams.h"
 #include "widgets/HandlerGuard.h"
-#include "widgets/PainterCanvas.h"
+#include "report/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QBuffer>

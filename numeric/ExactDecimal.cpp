@@ -1,6 +1,6 @@
-#include "model/ExactDecimal.h"
+#include "numeric/ExactDecimal.h"
 
-#include "model/ExtendedRounding.h"
+#include "numeric/ExtendedRounding.h"
 
 #include <algorithm>
 #include <bit>

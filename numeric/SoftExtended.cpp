@@ -1,6 +1,6 @@
-#include "model/SoftExtended.h"
+#include "numeric/SoftExtended.h"
 
-#include "model/ExtendedRounding.h"
+#include "numeric/ExtendedRounding.h"
 
 #include <algorithm>
 

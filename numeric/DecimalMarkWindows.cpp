@@ -1,4 +1,4 @@
-#include "model/DecimalMark.h"
+#include "numeric/DecimalMark.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "elastic/UElastic.h"
+#include "ui/UElastic.h"
 
 #include "elastic/ElasticComparison.h"
 #include "elastic/ElasticSolver.h"
 #include "files/SafeTextFile.h"
-#include "model/NumberText.h"
+#include "numeric/NumberText.h"
 #include "ui_UElastic.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"

@@ -3,8 +3,8 @@
 // How numbers become text and back. Independent of the C locale: the only regional setting is
 // the decimal mark, passed in (by default the program-wide DecimalMark, read at each call).
 
-#include "model/DecimalMark.h"
-#include "model/Extended.h"
+#include "numeric/DecimalMark.h"
+#include "numeric/Extended.h"
 
 #include <algorithm>
 #include <cstddef>

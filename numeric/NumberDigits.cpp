@@ -1,6 +1,6 @@
-#include "model/NumberDigits.h"
+#include "numeric/NumberDigits.h"
 
-#include "model/ExactDecimal.h"
+#include "numeric/ExactDecimal.h"
 
 #include <array>
 #include <bit>

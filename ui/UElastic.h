@@ -1,7 +1,7 @@
 #pragma once
 
 #include "elastic/ComparisonTable.h"
-#include "elastic/ElasticSections.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "widgets/ModalDialog.h"
 
