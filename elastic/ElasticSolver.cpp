@@ -309,10 +309,6 @@ void checkFinite(const ElasticResults& r) {
 
 } // namespace
 
-RectangleSection RectangleOf(double width, double depth) {
-    return {width * depth, width * depth * depth * depth / 12};
-}
-
 void CheckElasticDomain(const FrameModel& frame, const ElasticSections& sections) {
     for (int j = 1; j < frame.AxisCount; ++j)
         if (!(frame.SpanLength[j] > 0))
