@@ -5,6 +5,7 @@
 #include "cli/BatchProgress.h"
 #include "cli/JsonLinesReader.h"
 #include "cli/OpenFlags.h"
+#include "cli/SameFile.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "model/Errors.h"
@@ -144,8 +145,23 @@ public:
     }
 
 private:
+    // No results may replace the frames they come from. Text results go into files of their own,
+    // named after the frame files; those of JSON Lines are named by line.
+    void refuseOutputOverInputs() const {
+        if (options_.format == OutputFormat::Text) {
+            for (const std::string& file : options_.frameFiles)
+                RefuseOutputOverInput(file, options_.output + "/" + TextResultsName(file));
+        } else if (!options_.output.empty()) {
+            if (options_.frameFiles.empty())
+                RefuseOutputOverInput(options_.jsonLines, options_.output);
+            for (const std::string& file : options_.frameFiles)
+                RefuseOutputOverInput(file, options_.output);
+        }
+    }
+
     // The input is opened first, so that no output is touched when it cannot be read.
     void start() {
+        refuseOutputOverInputs();
         if (options_.frameFiles.empty()) {
             source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
             try {
