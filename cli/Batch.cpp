@@ -4,7 +4,6 @@
 #include "cli/BatchPipeline.h"
 #include "cli/BatchProgress.h"
 #include "cli/JsonLinesReader.h"
-#include "cli/OpenFlags.h"
 #include "cli/SameFile.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
@@ -14,8 +13,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -65,27 +62,24 @@ std::string jsonString(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The CSV or JSON results of the whole batch, written as the frames come in order.
+// The CSV or JSON results of the whole batch, written as the frames come in order: to standard
+// output at once, or to a file through the safe writer, whose new file takes the file's name only
+// when the batch closes it, so that a batch that stops early leaves the old file as it was.
 class OutputStream {
 public:
     // An empty path is standard output.
-    explicit OutputStream(const std::string& path)
-        : fd_(path.empty()
-                  ? STDOUT_FILENO
-                  : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | UnsharedBinary, 0666)) {
-        if (fd_ < 0)
-            throw CreateFileError(absolutePath(path), std::strerror(errno));
+    explicit OutputStream(const std::string& path) {
+        if (!path.empty())
+            file_.emplace(path);
     }
-    ~OutputStream() {
-        if (fd_ != STDOUT_FILENO)
-            ::close(fd_);
-    }
-    OutputStream(const OutputStream&) = delete;
-    OutputStream& operator=(const OutputStream&) = delete;
 
     void Write(std::string_view text) {
+        if (file_) {
+            file_->Write(text);
+            return;
+        }
         while (!text.empty()) {
-            const ssize_t written = ::write(fd_, text.data(), text.size());
+            const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -95,14 +89,12 @@ public:
     }
 
     void Close() {
-        const int fd = fd_;
-        fd_ = STDOUT_FILENO;
-        if (fd != STDOUT_FILENO && ::close(fd) != 0)
-            throw WriteError();
+        if (file_)
+            file_->Commit();
     }
 
 private:
-    int fd_;
+    std::optional<SafeTextFileStream> file_;
 };
 
 // What each worker thread keeps from frame to frame.
