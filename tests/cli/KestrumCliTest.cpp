@@ -151,6 +151,16 @@ TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain)
         {R"({"columnLines": 3, "storeys": 2, "spanLengths": 4, "storeyHeights": 3,
              "loads": 1000, "sections": {"column": {"A": -0.1}}})",
          "Elastic check: column A is -0.1 m2; every section value must be greater than 0."},
+        // Stiffnesses too far apart: one that cannot be factorised, one that would solve wrongly.
+        {R"({"columnLines": 2, "storeys": 1, "spanLengths": 1e-6, "storeyHeights": 3,
+             "loads": 1000})",
+         "Elastic check: span 1, 1E-6 m, differs from the longest member, 3 m, by too many orders "
+         "of magnitude to solve reliably; check that every length is in m."},
+        {R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
+             "loads": 1000, "sections": {"beam": {"I": 1e15}, "column": {"I": 1e15}}})",
+         "Elastic check: the sections differ from the spans by too many orders of magnitude to "
+         "solve reliably; check that A is in m2 and I in m4 (a beam 0.30 m wide and 0.50 m deep "
+         "has A = 0.15 m2 and I = 0.003125 m4)."},
     };
     const fs::path target = dir / "out" / "results.json";
     for (const auto& [text, message] : outside) {
