@@ -11,6 +11,7 @@
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -56,6 +57,14 @@ std::string csvField(const std::string& text) {
     }
     quoted += '"';
     return quoted;
+}
+
+// A line's text results file: its number, then ".txt".
+bool isLineResultsName(std::string_view name) {
+    constexpr std::string_view Extension = ".txt";
+    return name.size() > Extension.size() && name.ends_with(Extension) && name.front() != '0' &&
+           std::all_of(name.begin(), name.end() - Extension.size(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string jsonString(const std::string& text) {
@@ -138,11 +147,15 @@ public:
 
 private:
     // No results may replace the frames they come from. Text results go into files of their own,
-    // named after the frame files; those of JSON Lines are named by line.
+    // named after the frame files, or by line for JSON Lines: a file of JSON Lines named as a
+    // line's results may be one of them.
     void refuseOutputOverInputs() const {
         if (options_.format == OutputFormat::Text) {
             for (const std::string& file : options_.frameFiles)
                 RefuseOutputOverInput(file, options_.output + "/" + TextResultsName(file));
+            const std::string name = fs::path(options_.jsonLines).filename().string();
+            if (isLineResultsName(name))
+                RefuseOutputOverInput(options_.jsonLines, options_.output + "/" + name);
         } else if (!options_.output.empty()) {
             if (options_.frameFiles.empty())
                 RefuseOutputOverInput(options_.jsonLines, options_.output);

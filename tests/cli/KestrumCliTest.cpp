@@ -248,9 +248,11 @@ TEST_F(KestrumCli, ResultsNeverReplaceTheFramesTheyComeFrom) {
     const std::string frame = ReadFile(example("startup-frame.json"));
     const fs::path single = dir / "frame.json", lines = dir / "frames.jsonl";
     const fs::path textNamed = dir / "frame.txt", hardLink = dir / "hard.json";
+    const fs::path lineNamed = dir / "1.txt"; // JSON Lines named as the results of its first line
     for (const fs::path& file : {single, textNamed})
         WriteFile(file, frame);
-    WriteFile(lines, frame.substr(0, frame.find('\n')) + "\n");
+    for (const fs::path& file : {lines, lineNamed})
+        WriteFile(file, frame.substr(0, frame.find('\n')) + "\n");
     fs::create_hard_link(single, hardLink);
     struct Case {
         std::string arguments;
@@ -274,6 +276,8 @@ TEST_F(KestrumCli, ResultsNeverReplaceTheFramesTheyComeFrom) {
          hardLink, NoInput, "It is the input itself", batch},
         {quoted(hardLink) + " " + quoted(textNamed) + " -o " + quoted(dir), textNamed, NoInput,
          "It is the input itself", batch},
+        {"--batch " + quoted(lineNamed) + " -o " + quoted(dir), lineNamed, NoInput,
+         "It is the input itself", batch},
     };
 #ifndef _WIN32 // symbolic links need a privilege there
     const fs::path symbolic = dir / "out" / "link.json";
@@ -291,6 +295,6 @@ TEST_F(KestrumCli, ResultsNeverReplaceTheFramesTheyComeFrom) {
         EXPECT_EQ(ReadFile(c.target), before);
     }
     EXPECT_EQ(FolderContents(dir),
-              (std::vector<std::string>{"frame.json", "frame.txt", "frames.jsonl", "hard.json",
-                                        "out", "stderr", "stdout"}));
+              (std::vector<std::string>{"1.txt", "frame.json", "frame.txt", "frames.jsonl",
+                                        "hard.json", "out", "stderr", "stdout"}));
 }
