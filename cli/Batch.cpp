@@ -4,17 +4,16 @@
 #include "cli/BatchPipeline.h"
 #include "cli/BatchProgress.h"
 #include "cli/JsonLinesReader.h"
-#include "cli/OpenFlags.h"
+#include "cli/SameFile.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "numeric/Errors.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -60,31 +59,36 @@ std::string csvField(const std::string& text) {
     return quoted;
 }
 
+// A line's text results file: its number, then ".txt".
+bool isLineResultsName(std::string_view name) {
+    constexpr std::string_view Extension = ".txt";
+    return name.size() > Extension.size() && name.ends_with(Extension) && name.front() != '0' &&
+           std::all_of(name.begin(), name.end() - Extension.size(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string jsonString(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The CSV or JSON results of the whole batch, written as the frames come in order.
+// The CSV or JSON results of the whole batch, written as the frames come in order: to standard
+// output at once, or to a file through the safe writer, whose new file takes the file's name only
+// when the batch closes it, so that a batch that stops early leaves the old file as it was.
 class OutputStream {
 public:
     // An empty path is standard output.
-    explicit OutputStream(const std::string& path)
-        : fd_(path.empty()
-                  ? STDOUT_FILENO
-                  : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | UnsharedBinary, 0666)) {
-        if (fd_ < 0)
-            throw CreateFileError(absolutePath(path), std::strerror(errno));
+    explicit OutputStream(const std::string& path) {
+        if (!path.empty())
+            file_.emplace(path);
     }
-    ~OutputStream() {
-        if (fd_ != STDOUT_FILENO)
-            ::close(fd_);
-    }
-    OutputStream(const OutputStream&) = delete;
-    OutputStream& operator=(const OutputStream&) = delete;
 
     void Write(std::string_view text) {
+        if (file_) {
+            file_->Write(text);
+            return;
+        }
         while (!text.empty()) {
-            const ssize_t written = ::write(fd_, text.data(), text.size());
+            const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -94,14 +98,12 @@ public:
     }
 
     void Close() {
-        const int fd = fd_;
-        fd_ = STDOUT_FILENO;
-        if (fd != STDOUT_FILENO && ::close(fd) != 0)
-            throw WriteError();
+        if (file_)
+            file_->Commit();
     }
 
 private:
-    int fd_;
+    std::optional<SafeTextFileStream> file_;
 };
 
 // What each worker thread keeps from frame to frame.
@@ -144,8 +146,27 @@ public:
     }
 
 private:
+    // No results may replace the frames they come from. Text results go into files of their own,
+    // named after the frame files, or by line for JSON Lines: a file of JSON Lines named as a
+    // line's results may be one of them.
+    void refuseOutputOverInputs() const {
+        if (options_.format == OutputFormat::Text) {
+            for (const std::string& file : options_.frameFiles)
+                RefuseOutputOverInput(file, options_.output + "/" + TextResultsName(file));
+            const std::string name = fs::path(options_.jsonLines).filename().string();
+            if (isLineResultsName(name))
+                RefuseOutputOverInput(options_.jsonLines, options_.output + "/" + name);
+        } else if (!options_.output.empty()) {
+            if (options_.frameFiles.empty())
+                RefuseOutputOverInput(options_.jsonLines, options_.output);
+            for (const std::string& file : options_.frameFiles)
+                RefuseOutputOverInput(file, options_.output);
+        }
+    }
+
     // The input is opened first, so that no output is touched when it cannot be read.
     void start() {
+        refuseOutputOverInputs();
         if (options_.frameFiles.empty()) {
             source_ = options_.jsonLines == "-" ? "standard input" : options_.jsonLines;
             try {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrum::cli {
@@ -14,6 +15,13 @@ InputFile::InputFile(const std::string& path)
     : fd_(path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | UnsharedBinary)) {
     if (fd_ < 0)
         throw InputError(std::strerror(errno));
+    // A folder opens as a file does, but fails the first read: refused before any output is made.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (fd_ != STDIN_FILENO)
+            ::close(fd_);
+        throw InputError(std::strerror(EISDIR));
+    }
 }
 
 InputFile::~InputFile() {

@@ -8,6 +8,7 @@
 #include "cli/ElasticOutput.h"
 #include "cli/InputFile.h"
 #include "cli/Results.h"
+#include "cli/SameFile.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
@@ -57,6 +58,14 @@ struct DiagramRequest {
 int runSingle(const std::string& input, OutputFormat format, const std::string& output,
               bool elastic, const DiagramRequest& diagram) {
     const std::string source = input == "-" ? "standard input" : input;
+    try {
+        if (!input.empty() && !output.empty())
+            RefuseOutputOverInput(input, output);
+        if (!input.empty() && !diagram.quantity.empty())
+            RefuseOutputOverInput(input, diagram.svgPath);
+    } catch (const std::exception& e) {
+        return failure(e.what());
+    }
     std::string results, svg;
     try {
         FrameFileContent content =

@@ -1,9 +1,8 @@
 #include "elastic/ElasticSolver.h"
 
+#include "elastic/CheckedSolve.h"
 #include "numeric/NumberText.h"
 
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -52,9 +51,9 @@ struct FactorCache {
     int AxisCount = 0;
     int StoreyCount = 0;
     bool AxialDeformation = false;
-    Eigen::SparseMatrix<double> Stiffness;
+    StiffnessMatrix Stiffness;
     std::vector<int> ValueIndex; // of each assembled entry, in assembly order
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> Factor;
+    StiffnessFactor Factor;
 };
 
 // The frame's equations: which unknown each node displacement is, and the stiffness and load
@@ -112,9 +111,8 @@ public:
         }
         cache.Factor.factorize(cache.Stiffness);
         if (cache.Factor.info() != Eigen::Success)
-            throw ElasticDomainError(
-                "Elastic check: the frame's stiffness cannot be factorised; check the sections.");
-        return cache.Factor.solve(load_);
+            ThrowOutOfProportion(frame_, sections_);
+        return SolveChecked(cache.Factor, cache.Stiffness, load_, frame_, sections_);
     }
 
 private:
@@ -340,6 +338,7 @@ ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sect
         fillRigidAxialForces(frame.AxisCount, frame.StoreyCount, r);
     fillNodesAndSway(frame.AxisCount, frame.StoreyCount, r);
     checkFinite(r);
+    CheckBaseEquilibrium(r, BeamLoadsOnTheBase(frame), frame, sections);
     return r;
 }
 

@@ -148,7 +148,7 @@ struct Temporary {
 // The new file, or an invalid descriptor with errno set.
 Temporary createTemporary(int folder, bool unnamed) {
     if (unnamed) {
-        Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        Descriptor file(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
         if (file.valid()) {
             ::flock(file.get(), LOCK_EX);
             return {std::move(file), {}};
@@ -202,13 +202,11 @@ void keepOwnerAndMode(int file, const struct stat& old) {
     ::fchmod(file, old.st_mode & 07777);
 }
 
-// A new file beside the real target holding the whole text, not yet flushed to the disk and
-// without the target's name.
+// A new file beside the real target, not yet flushed to the disk and without the target's name.
 struct PendingSave {
     std::string target;
     fs::path real;
     std::optional<struct stat> old;
-    std::string_view text;
     FileWriter writer;
     Descriptor folder;
     Temporary temporary;
@@ -216,6 +214,14 @@ struct PendingSave {
     void Discard() const {
         if (!temporary.name.empty())
             ::unlinkat(folder.get(), temporary.name.c_str(), 0);
+    }
+
+    // Adds the text to the new file; discards the file when that fails.
+    void Write(std::string_view text) const {
+        if (!writeAll(temporary.file.get(), text, writer)) {
+            Discard();
+            throw WriteError();
+        }
     }
 };
 
@@ -227,7 +233,7 @@ using CleanedFolders = std::vector<fs::path>;
 PendingSave writeTemporary(const std::string& target, const fs::path& real, const struct stat* old,
                            std::string_view text, const FileSystemAccess& access,
                            CleanedFolders* cleaned) {
-    PendingSave save{target, real, {}, text, access.Write, {}, {}};
+    PendingSave save{target, real, {}, access.Write, {}, {}};
     if (old)
         save.old = *old;
     const fs::path folderPath = real.parent_path();
@@ -245,23 +251,37 @@ PendingSave writeTemporary(const std::string& target, const fs::path& real, cons
         refuse(target, errno);
     if (old)
         keepOwnerAndMode(save.temporary.file.get(), *old);
-    if (!writeAll(save.temporary.file.get(), text, access.Write)) {
-        save.Discard();
-        throw WriteError();
-    }
+    save.Write(text);
     return save;
 }
 
-void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
-                  std::string_view text, const FileSystemAccess& access);
+// Copies a whole file into another, from the start; false when reading or writing fails.
+bool copyWhole(int from, int to, const FileWriter& writer) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!writeAll(to, {buffer, static_cast<std::size_t>(got)}, writer))
+            return false;
+        at += got;
+    }
+}
 
 // Gives the flushed new file the target's name in one step.
 void giveTargetName(PendingSave& save) {
     if (save.temporary.name.empty() && !nameTemporary(save.folder.get(), save.temporary)) {
-        // This system cannot name an unnamed file: write the text again under a name.
-        replaceWhole(save.target, save.real, save.old ? &*save.old : nullptr, save.text,
-                     {save.writer, false});
-        return;
+        // This system cannot name an unnamed file: its text is copied into a named one.
+        PendingSave named = writeTemporary(save.target, save.real, save.old ? &*save.old : nullptr,
+                                           {}, {save.writer, false}, nullptr);
+        if (!copyWhole(save.temporary.file.get(), named.temporary.file.get(), save.writer) ||
+            ::fsync(named.temporary.file.get()) != 0) {
+            named.Discard();
+            throw WriteError();
+        }
+        save = std::move(named);
     }
     // The file stays open, and so locked, until it has the target's name.
     if (::renameat(save.folder.get(), save.temporary.name.c_str(), save.folder.get(),
@@ -272,10 +292,8 @@ void giveTargetName(PendingSave& save) {
     }
 }
 
-// Writes the text into a new file beside the real target and gives it the target's name.
-void replaceWhole(const std::string& target, const fs::path& real, const struct stat* old,
-                  std::string_view text, const FileSystemAccess& access) {
-    PendingSave save = writeTemporary(target, real, old, text, access, nullptr);
+// Flushes the whole new file to the disk and gives it the target's name.
+void finishSave(PendingSave& save) {
     if (::fsync(save.temporary.file.get()) != 0) {
         save.Discard();
         throw WriteError();
@@ -286,7 +304,7 @@ void replaceWhole(const std::string& target, const fs::path& real, const struct 
 // Devices and named pipes can only be written where they are. Opened once, never waiting for a
 // pipe's reader (there is none: refused), then written with waiting writes, so a slow reader
 // gets the whole text.
-void writeInPlace(const std::string& target, std::string_view text, const FileWriter& writer) {
+Descriptor openInPlace(const std::string& target) {
     Descriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         refuse(target, errno);
@@ -299,16 +317,24 @@ void writeInPlace(const std::string& target, std::string_view text, const FileWr
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         refuse(target, errno);
-    const SigpipeHeld held;
-    const bool complete = writeAll(file.get(), text, writer);
-    if (!file.close() || !complete)
-        throw WriteError();
+    return file;
 }
 
-// Begins a save: the new file written but not flushed, or nothing where the target was written
-// in place.
-std::optional<PendingSave> beginSave(const std::string& path, std::string_view text,
-                                     const FileSystemAccess& access, CleanedFolders* cleaned) {
+// False when the text could not all be written, also when a pipe's reader has gone.
+bool writeInPlace(int file, std::string_view text, const FileWriter& writer) {
+    const SigpipeHeld held;
+    return writeAll(file, text, writer);
+}
+
+// Where a save's text goes: a new file beside the real target, or a device or pipe written in
+// place.
+struct SaveDestination {
+    std::optional<PendingSave> beside;
+    Descriptor inPlace;
+};
+
+SaveDestination openSave(const std::string& path, const FileSystemAccess& access,
+                         CleanedFolders* cleaned) {
     if (path.empty())
         refuse(path, ENOENT);
     std::error_code ec;
@@ -321,18 +347,32 @@ std::optional<PendingSave> beginSave(const std::string& path, std::string_view t
     if (::stat(target.c_str(), &existing) != 0) {
         if (errno != ENOENT || !absolute.has_filename())
             refuse(target, errno);
-        return writeTemporary(target, followLinks(absolute, target), nullptr, text, access,
-                              cleaned);
+        return {writeTemporary(target, followLinks(absolute, target), nullptr, {}, access, cleaned),
+                {}};
     }
     if (S_ISDIR(existing.st_mode))
         refuse(target, EISDIR);
-    if (!S_ISREG(existing.st_mode)) {
-        writeInPlace(target, text, access.Write);
-        return std::nullopt;
-    }
+    if (!S_ISREG(existing.st_mode))
+        return {std::nullopt, openInPlace(target)};
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         refuse(target, errno);
-    return writeTemporary(target, followLinks(absolute, target), &existing, text, access, cleaned);
+    return {writeTemporary(target, followLinks(absolute, target), &existing, {}, access, cleaned),
+            {}};
+}
+
+// Begins a save: the new file written but not flushed, or nothing where the target was written
+// in place.
+std::optional<PendingSave> beginSave(const std::string& path, std::string_view text,
+                                     const FileSystemAccess& access, CleanedFolders* cleaned) {
+    SaveDestination destination = openSave(path, access, cleaned);
+    if (destination.beside) {
+        destination.beside->Write(text);
+        return std::move(destination.beside);
+    }
+    const bool complete = writeInPlace(destination.inPlace.get(), text, access.Write);
+    if (!destination.inPlace.close() || !complete)
+        throw WriteError();
+    return std::nullopt;
 }
 
 // Flushes the new files of a group to the disk. Linux writes back a whole file system at once, at
@@ -381,14 +421,8 @@ void flushFolders(const std::vector<std::pair<TextFileSave*, PendingSave>>& pend
 
 void WriteTextFileSafely(const std::string& path, std::string_view text,
                          const FileSystemAccess& access) {
-    std::optional<PendingSave> save = beginSave(path, text, access, nullptr);
-    if (!save)
-        return;
-    if (::fsync(save->temporary.file.get()) != 0) {
-        save->Discard();
-        throw WriteError();
-    }
-    giveTargetName(*save);
+    if (std::optional<PendingSave> save = beginSave(path, text, access, nullptr))
+        finishSave(*save);
 }
 
 void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access) {
@@ -414,6 +448,42 @@ void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess&
         }
     }
     flushFolders(pending);
+}
+
+struct SafeTextFileStream::Destination {
+    SaveDestination save;
+    FileWriter writer;
+};
+
+SafeTextFileStream::SafeTextFileStream(const std::string& path, const FileSystemAccess& access)
+    : destination_(new Destination{openSave(path, access, nullptr), access.Write}) {}
+
+SafeTextFileStream::~SafeTextFileStream() {
+    if (destination_ && destination_->save.beside)
+        destination_->save.beside->Discard();
+}
+
+void SafeTextFileStream::Write(std::string_view text) {
+    if (!destination_)
+        throw WriteError();
+    // Held here while writing: after a failure the stream has nothing left.
+    std::unique_ptr<Destination> destination = std::move(destination_);
+    SaveDestination& save = destination->save;
+    if (save.beside)
+        save.beside->Write(text);
+    else if (!writeInPlace(save.inPlace.get(), text, destination->writer))
+        throw WriteError();
+    destination_ = std::move(destination);
+}
+
+void SafeTextFileStream::Commit() {
+    if (!destination_)
+        throw WriteError();
+    const std::unique_ptr<Destination> destination = std::move(destination_);
+    if (destination->save.beside)
+        finishSave(*destination->save.beside);
+    else if (!destination->save.inPlace.close())
+        throw WriteError();
 }
 
 } // namespace kestrum

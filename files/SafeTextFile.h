@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,5 +50,26 @@ struct TextFileSave {
 // the group's new files to the disk together before any of them takes its name, and looks for
 // abandoned temporary files once per folder. A file that fails leaves the others to go on.
 void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access = {});
+
+// A text saved as it is made, with WriteTextFileSafely's promise for the whole of it: the new file
+// takes the target's name only at Commit, so until then, and whatever ends the process before,
+// an existing file stays as it was. A device or named pipe is written in place as the text comes.
+// Opening throws as WriteTextFileSafely does; Write throws WriteError, Commit as the end of
+// WriteTextFileSafely does. After a failure, or once committed, the stream takes nothing more;
+// destroyed without Commit, it discards the new file.
+class SafeTextFileStream {
+public:
+    explicit SafeTextFileStream(const std::string& path, const FileSystemAccess& access = {});
+    ~SafeTextFileStream();
+    SafeTextFileStream(const SafeTextFileStream&) = delete;
+    SafeTextFileStream& operator=(const SafeTextFileStream&) = delete;
+
+    void Write(std::string_view text);
+    void Commit();
+
+private:
+    struct Destination;
+    std::unique_ptr<Destination> destination_;
+};
 
 } // namespace kestrum

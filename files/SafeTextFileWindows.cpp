@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <io.h>
+#include <optional>
 #include <vector>
 #include <windows.h>
 
@@ -114,10 +115,21 @@ void discardOpenFile(HANDLE file) {
     ::SetFileInformationByHandle(file, FileDispositionInfo, &discard, sizeof discard);
 }
 
-// Writes the text into a new file beside the target, flushed to the disk, and gives it the
-// target's name, with the old file's attributes. Until then the target stays as it was, and on
-// failure nothing is left.
-void replaceWhole(const fs::path& target, std::string_view text, const FileWriter& writer) {
+// A new file beside the target, open for writing: its handle, and a C runtime descriptor on it.
+struct PendingSave {
+    fs::path target;
+    HANDLE file;
+    int fd;
+
+    void Discard() const {
+        discardOpenFile(file);
+        ::_close(fd);
+    }
+};
+
+// Creates the new file beside the target, once what killed saves left in the folder is removed.
+// Until it takes the target's name, the target stays as it was, and on failure nothing is left.
+PendingSave createBeside(const fs::path& target) {
     removeAbandonedTemporaries(target.parent_path());
     const HANDLE file = createTemporary(target);
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
@@ -126,44 +138,57 @@ void replaceWhole(const fs::path& target, std::string_view text, const FileWrite
         ::CloseHandle(file);
         refuse(target.string(), errno);
     }
-    if (!writeAll(fd, text, writer) || ::_commit(fd) != 0) {
-        discardOpenFile(file);
-        ::_close(fd);
+    return {target, file, fd};
+}
+
+// Flushes the new file to the disk and gives it the target's name, with the old file's
+// attributes.
+void finishSave(const PendingSave& save) {
+    if (::_commit(save.fd) != 0) {
+        save.Discard();
         throw WriteError();
     }
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (const DWORD old = ::GetFileAttributesA(target.string().c_str());
+    if (const DWORD old = ::GetFileAttributesA(save.target.string().c_str());
         old != INVALID_FILE_ATTRIBUTES) {
         FILE_BASIC_INFO attributes{}; // times of 0 stay as they are
         attributes.FileAttributes = (old & kept) | FILE_ATTRIBUTE_NORMAL;
-        ::SetFileInformationByHandle(file, FileBasicInfo, &attributes, sizeof attributes);
+        ::SetFileInformationByHandle(save.file, FileBasicInfo, &attributes, sizeof attributes);
     }
-    if (!renameOpenFile(file, target)) {
+    if (!renameOpenFile(save.file, save.target)) {
         const DWORD error = ::GetLastError();
-        discardOpenFile(file);
-        ::_close(fd);
-        refuseWindowsError(target.string(), error);
+        save.Discard();
+        refuseWindowsError(save.target.string(), error);
     }
     // The new name on the disk too, as MoveFileEx's write-through gives it.
-    ::FlushFileBuffers(file);
-    ::_close(fd);
+    ::FlushFileBuffers(save.file);
+    ::_close(save.fd);
 }
 
 // A device, such as NUL, can only be written where it is.
-void writeInPlace(const std::string& target, std::string_view text, const FileWriter& writer) {
+int openInPlace(const std::string& target) {
     const int fd = ::_open(target.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
         refuse(target, errno);
-    const bool complete = writeAll(fd, text, writer);
-    if (::_close(fd) != 0 || !complete)
-        throw WriteError();
+    return fd;
 }
 
-} // namespace
+// Where a save's text goes: a new file beside the target, or a device written in place.
+struct SaveDestination {
+    std::optional<PendingSave> beside;
+    int inPlace = -1;
 
-void WriteTextFileSafely(const std::string& path, std::string_view text,
-                         const FileSystemAccess& access) {
+    // Leaves the target as it was, as far as it can.
+    void Abandon() const {
+        if (beside)
+            beside->Discard();
+        else
+            ::_close(inPlace);
+    }
+};
+
+SaveDestination openSave(const std::string& path) {
     if (path.empty())
         refuse(path, ENOENT);
     std::error_code ec;
@@ -171,15 +196,12 @@ void WriteTextFileSafely(const std::string& path, std::string_view text,
     if (ec)
         refuse(path, ENOENT);
     const std::string target = absolute.string();
-    const FileWriter& writer = access.Write ? access.Write : writeToDescriptor;
 
     const fs::file_status status = fs::status(absolute, ec);
     if (fs::is_directory(status))
         refuse(target, EISDIR);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        writeInPlace(target, text, writer);
-        return;
-    }
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return {std::nullopt, openInPlace(target)};
     // A read-only file, or one that another program holds open, is refused before anything is
     // written. The attribute is checked itself: run by root under wine, the open would pass.
     if (const DWORD attributes = ::GetFileAttributesA(target.c_str());
@@ -189,7 +211,34 @@ void WriteTextFileSafely(const std::string& path, std::string_view text,
         ::_close(probe);
     else if (errno != ENOENT)
         refuse(target, errno);
-    replaceWhole(fs::is_symlink(absolute, ec) ? fs::canonical(absolute) : absolute, text, writer);
+    return {createBeside(fs::is_symlink(absolute, ec) ? fs::canonical(absolute) : absolute)};
+}
+
+// Writes the text where the save goes; abandons the save when that fails.
+void writeOrAbandon(const SaveDestination& destination, std::string_view text,
+                    const FileWriter& writer) {
+    if (!writeAll(destination.beside ? destination.beside->fd : destination.inPlace, text,
+                  writer)) {
+        destination.Abandon();
+        throw WriteError();
+    }
+}
+
+// Ends a save that has all its text: the new file takes the target's name, a device is closed.
+void finishSave(const SaveDestination& destination) {
+    if (destination.beside)
+        finishSave(*destination.beside);
+    else if (::_close(destination.inPlace) != 0)
+        throw WriteError();
+}
+
+} // namespace
+
+void WriteTextFileSafely(const std::string& path, std::string_view text,
+                         const FileSystemAccess& access) {
+    const SaveDestination destination = openSave(path);
+    writeOrAbandon(destination, text, access.Write ? access.Write : writeToDescriptor);
+    finishSave(destination);
 }
 
 void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess& access) {
@@ -201,6 +250,36 @@ void WriteTextFilesSafely(std::span<TextFileSave> saves, const FileSystemAccess&
             save.failure = std::current_exception();
         }
     }
+}
+
+struct SafeTextFileStream::Destination {
+    SaveDestination save;
+    FileWriter writer;
+};
+
+SafeTextFileStream::SafeTextFileStream(const std::string& path, const FileSystemAccess& access)
+    : destination_(
+          new Destination{openSave(path), access.Write ? access.Write : writeToDescriptor}) {}
+
+SafeTextFileStream::~SafeTextFileStream() {
+    if (destination_)
+        destination_->save.Abandon();
+}
+
+void SafeTextFileStream::Write(std::string_view text) {
+    if (!destination_)
+        throw WriteError();
+    // Held here while writing: after a failure the stream has nothing left.
+    std::unique_ptr<Destination> destination = std::move(destination_);
+    writeOrAbandon(destination->save, text, destination->writer);
+    destination_ = std::move(destination);
+}
+
+void SafeTextFileStream::Commit() {
+    if (!destination_)
+        throw WriteError();
+    const std::unique_ptr<Destination> destination = std::move(destination_);
+    finishSave(destination->save);
 }
 
 } // namespace kestrum

@@ -180,6 +180,9 @@ private:
 } // namespace
 
 bool ReadPlainJsonEvents(std::string_view text, JsonEvents& events) {
+    // The library refuses a NUL anywhere before it tells anything, so no event may go before it.
+    if (text.find('\0') != std::string_view::npos)
+        return false;
     return PlainReader(text, events).Read();
 }
 

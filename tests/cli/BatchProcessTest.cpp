@@ -7,11 +7,13 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/Sanitizer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace kestrum;
@@ -211,4 +213,49 @@ TEST_F(KestrumCli, ProgressOnATerminalOnceTheBatchRunsLongerThanASecond) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(shown, "\rkestrum-cli: 2 frames, 0 failed\x1b[K\r\x1b[K"
                      "kestrum-cli: 2 of 2 frames analysed, 0 failed\r\n");
+}
+
+// The size of the file in folder that the process holds open for writing, or -1.
+long openFileSize(pid_t process, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", ec)) {
+        const fs::path opened = fs::read_symlink(entry.path(), ec);
+        struct stat status {};
+        if (!ec && opened.parent_path() == folder && ::stat(entry.path().c_str(), &status) == 0)
+            return status.st_size;
+    }
+    return -1;
+}
+
+// A batch's file takes its name only at the end: killed once a frame's rows are in its new
+// file, the batch leaves the old file as it was, and nothing else.
+TEST_F(KestrumCli, ABatchKilledPartWayLeavesTheOldFile) {
+    const fs::path target = dir / "out" / "results.csv";
+    const std::string old = "results of an earlier batch\n";
+    WriteFile(target, old);
+    const std::string frame = frameText(2, 1, "1000");
+    FrameModel model = ReadFrameFile(frame, {}).Frame;
+    AnalyseFrame(model);
+    // The frame's CSV with the column "frame" before each row.
+    const std::string csv = BuildResults(model, OutputFormat::Csv);
+    const long rowsWritten = static_cast<long>(csv.size() + std::string("frame,").size() +
+                                               2 * (std::count(csv.begin(), csv.end(), '\n') - 1));
+    bool written = false;
+    const Peak killed =
+        streamThrough({"--batch", "-", "--format", "csv", "-o", target.string()}, dir / "stderr",
+                      [&](int fd, pid_t pid) {
+                          ASSERT_TRUE(writeAll(fd, frame + "\n"));
+                          const auto deadline =
+                              std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                          while (!written && std::chrono::steady_clock::now() < deadline) {
+                              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                              written = openFileSize(pid, dir / "out") == rowsWritten;
+                          }
+                          ::kill(pid, SIGKILL);
+                      });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(killed.status, -1);
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_EQ(outContents(), std::vector<std::string>{"results.csv"});
 }

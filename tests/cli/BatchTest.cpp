@@ -252,3 +252,28 @@ TEST_F(KestrumCli, BatchUsageAndInputsThatCannotBeRead) {
         EXPECT_EQ(failed.out, "") << arguments;
     }
 }
+
+TEST_F(KestrumCli, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
+    const std::string old = "results of an earlier batch\n";
+    for (const char* format : Formats) {
+        SCOPED_TRACE(format);
+        const bool text = std::string(format) == "text";
+        const fs::path target = dir / "out" / "results";
+        if (!text)
+            WriteFile(target, old);
+        for (const fs::path& input : {dir, dir / "none.jsonl"}) {
+            SCOPED_TRACE(input.string());
+            const Outcome failed =
+                run("--batch " + quoted(input) + " --format " + format + " -o " + quoted(target));
+            EXPECT_EQ(failed.status, 1);
+            EXPECT_TRUE(failed.err.ends_with("kestrum-cli: 0 of 0 frames analysed, 0 failed\n"));
+            // Text results would go into the folder, which is not made.
+            EXPECT_EQ(outContents(),
+                      text ? std::vector<std::string>{} : std::vector<std::string>{"results"});
+            if (!text) {
+                EXPECT_EQ(ReadFile(target), old);
+            }
+        }
+        fs::remove(target);
+    }
+}

@@ -151,6 +151,16 @@ TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain)
         {R"({"columnLines": 3, "storeys": 2, "spanLengths": 4, "storeyHeights": 3,
              "loads": 1000, "sections": {"column": {"A": -0.1}}})",
          "Elastic check: column A is -0.1 m2; every section value must be greater than 0."},
+        // Stiffnesses too far apart: one that cannot be factorised, one that would solve wrongly.
+        {R"({"columnLines": 2, "storeys": 1, "spanLengths": 1e-6, "storeyHeights": 3,
+             "loads": 1000})",
+         "Elastic check: span 1, 1E-6 m, differs from the longest member, 3 m, by too many orders "
+         "of magnitude to solve reliably; check that every length is in m."},
+        {R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
+             "loads": 1000, "sections": {"beam": {"I": 1e15}, "column": {"I": 1e15}}})",
+         "Elastic check: the sections differ from the spans by too many orders of magnitude to "
+         "solve reliably; check that A is in m2 and I in m4 (a beam 0.30 m wide and 0.50 m deep "
+         "has A = 0.15 m2 and I = 0.003125 m4)."},
     };
     const fs::path target = dir / "out" / "results.json";
     for (const auto& [text, message] : outside) {
@@ -230,4 +240,61 @@ TEST_F(KestrumCli, DrawsADiagramAsSvgBesideTheResults) {
     EXPECT_NE(flat.err.find("Diagrams: span 2 is 0 m"), std::string::npos) << flat.err;
     EXPECT_EQ(flat.out, "");
     EXPECT_EQ(outContents(), std::vector<std::string>{"moment.svg"});
+}
+
+TEST_F(KestrumCli, ResultsNeverReplaceTheFramesTheyComeFrom) {
+    // The same file by its own name, by another path, through a hard link or a symbolic one, or
+    // on standard input; as the results, the diagram, or a text results file of a batch.
+    const std::string frame = ReadFile(example("startup-frame.json"));
+    const fs::path single = dir / "frame.json", lines = dir / "frames.jsonl";
+    const fs::path textNamed = dir / "frame.txt", hardLink = dir / "hard.json";
+    const fs::path lineNamed = dir / "1.txt"; // JSON Lines named as the results of its first line
+    for (const fs::path& file : {single, textNamed})
+        WriteFile(file, frame);
+    for (const fs::path& file : {lines, lineNamed})
+        WriteFile(file, frame.substr(0, frame.find('\n')) + "\n");
+    fs::create_hard_link(single, hardLink);
+    struct Case {
+        std::string arguments;
+        fs::path target; // the input that the output names
+        fs::path input = NoInput;
+        const char* reason = "It is the input itself";
+        const char* summary = "";
+    };
+    const char* batch = "kestrum-cli: 0 of 0 frames analysed, 0 failed\n";
+    std::vector<Case> cases = {
+        {quoted(single) + " -o " + quoted(single), single},
+        {quoted(single) + " --format csv -o " + quoted(dir / "out" / ".." / "frame.json"), single},
+        {quoted(hardLink) + " --format json -o " + quoted(single), single},
+        {quoted(single) + " --diagram moment --svg " + quoted(hardLink), hardLink},
+        {"- -o " + quoted(single), single, single, "It is the input on standard input"},
+        {"--batch " + quoted(lines) + " --format json -o " + quoted(lines), lines, NoInput,
+         "It is the input itself", batch},
+        {"--batch - --format csv -o " + quoted(lines), lines, lines,
+         "It is the input on standard input", batch},
+        {quoted(textNamed) + " " + quoted(single) + " --format csv -o " + quoted(hardLink),
+         hardLink, NoInput, "It is the input itself", batch},
+        {quoted(hardLink) + " " + quoted(textNamed) + " -o " + quoted(dir), textNamed, NoInput,
+         "It is the input itself", batch},
+        {"--batch " + quoted(lineNamed) + " -o " + quoted(dir), lineNamed, NoInput,
+         "It is the input itself", batch},
+    };
+#ifndef _WIN32 // symbolic links need a privilege there
+    const fs::path symbolic = dir / "out" / "link.json";
+    fs::create_symlink(single, symbolic);
+    cases.push_back({quoted(single) + " -o " + quoted(symbolic), symbolic});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string before = ReadFile(c.target);
+        const Outcome refused = run(c.arguments, c.input);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "kestrum-cli: Cannot create file \"" + c.target.string() + "\". " +
+                                   c.reason + "\n" + c.summary);
+        EXPECT_EQ(ReadFile(c.target), before);
+    }
+    EXPECT_EQ(FolderContents(dir),
+              (std::vector<std::string>{"1.txt", "frame.json", "frame.txt", "frames.jsonl",
+                                        "hard.json", "out", "stderr", "stdout"}));
 }

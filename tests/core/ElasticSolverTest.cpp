@@ -1,6 +1,7 @@
 #include "elastic/ElasticSolver.h"
 
 #include "ElasticFrames.h"
+#include "elastic/SolveReliability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +322,73 @@ TEST(ElasticSolver, RefusesAFrameOrSectionOutsideTheDomain) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+// Stiffnesses many orders of magnitude apart leave the factorisation too few digits: refused,
+// naming what is out of proportion, where the results would be wrong (or there are none).
+TEST(ElasticSolver, RefusesStiffnessesTooFarApartToSolveReliably) {
+    const std::string sections =
+        "Elastic check: the sections differ from the spans by too many orders of magnitude to "
+        "solve reliably; check that A is in m2 and I in m4 (a beam 0.30 m wide and 0.50 m deep "
+        "has A = 0.15 m2 and I = 0.003125 m4).";
+    const auto uniform = [](int, int) { return 1000.0; };
+    const auto ofInertia = [](double inertia) {
+        ElasticSections s;
+        s.BeamInertia = s.ColumnInertia = inertia;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        FrameModel frame;
+        ElasticSections sections;
+        std::string message;
+    };
+    const Case cases[] = {
+        // Its base would carry 3337.9 of the 4000 kg.
+        {"one bay, I = 1e15 m4", ElasticFrame({4.0}, {3.0}, uniform), ofInertia(1e15), sections},
+        // 3.4% off, and a base force of the wrong sign.
+        {"20 x 20, I = 1e12 m4",
+         ElasticFrame(std::vector<double>(19, 4.0), std::vector<double>(20, 3.0), uniform),
+         ofInertia(1e12), sections},
+        {"20 x 20, I = 1e14 m4",
+         ElasticFrame(std::vector<double>(19, 4.0), std::vector<double>(20, 3.0), uniform),
+         ofInertia(1e14), sections},
+        {"areas 1e10 times real ones", IrregularFrame(), SectionsFor(BothVariants[0], 1e10),
+         sections},
+        {"a short span between long ones", ElasticFrame({4.0, 1e-5, 4.0}, {3.0, 3.0}, uniform),
+         ElasticSections{},
+         "Elastic check: span 2, 1E-5 m, differs from the longest member, 4 m, by too many orders "
+         "of magnitude to solve reliably; check that every length is in m."},
+        {"a span that cannot be factorised", ElasticFrame({1e-6}, {3.0}, uniform),
+         ElasticSections{},
+         "Elastic check: span 1, 1E-6 m, differs from the longest member, 3 m, by too many orders "
+         "of magnitude to solve reliably; check that every length is in m."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            SolveElastic(c.frame, c.sections);
+            ADD_FAILURE() << "no error";
+        } catch (const ElasticDomainError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(ElasticSolver, TheBaseMustCarryTheWholeLoad) {
+    const FrameModel f = ElasticFrame({4.0}, {3.0}, [](int, int) { return 1000.0; });
+    const ElasticSections s;
+    const ElasticResults r = SolveElastic(f, s);
+    const BaseLoad load = BeamLoadsOnTheBase(f);
+    EXPECT_EQ(load.Downward, 4000.0);
+    EXPECT_NO_THROW(CheckBaseEquilibrium(r, load, f, s));
+    // As a solve of I = 1e15 m4 left them: 3337.9 of the 4000 kg.
+    ElasticResults carriesLess = r;
+    carriesLess.Column[1][1].N = carriesLess.Column[2][1].N = 1668.93;
+    EXPECT_THROW(CheckBaseEquilibrium(carriesLess, load, f, s), ElasticDomainError);
+    ElasticResults pushesSideways = r;
+    pushesSideways.Column[2][1].V += 0.01;
+    EXPECT_THROW(CheckBaseEquilibrium(pushesSideways, load, f, s), ElasticDomainError);
 }
 
 TEST(ElasticSolver, ReadsOnlyTheMeaningfulEntries) {

@@ -126,6 +126,8 @@ TEST(FrameFile, EveryRejectionNamesThePlaceAndTheReason) {
     const std::string cut = std::string(40, '7') + "...";
     const std::string unterminated = frame("\"" + std::string(200, 'x'));
     const std::string nulAfter = valid + std::string("\0junk", 5);
+    // Read quickly, its first member alone would be refused before the NUL is reached.
+    const std::string nulAfterUnknown = std::string("{\"x\": 1}\0", 9);
     const std::string hugeNumber = frame(std::string(5000, '9'));
     std::string longList = R"({"loads": [)";
     for (int i = 0; i < 1000; ++i)
@@ -140,6 +142,8 @@ TEST(FrameFile, EveryRejectionNamesThePlaceAndTheReason) {
         {"a list too deep", frame("[[[null]]]"), "loads, storey 1, span 1: must be a number"},
         {"NUL after the object", nulAfter,
          column(nulAfter, std::string(1, '\0')) + ": a NUL byte, which JSON does not allow"},
+        {"NUL after an unknown member", nulAfterUnknown,
+         "line 1, column 9: a NUL byte, which JSON does not allow"},
         {"NUL in a string", frame(R"("4\u0000")"),
          R"(loads: '4\u0000' is not a valid floating point value)"},
         {"control characters in a name", R"({"a\nb\u001f\u007f": 1})",

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace kestrum;
+using namespace std::literals;
 
 namespace {
 
@@ -146,17 +147,23 @@ TEST(PlainJsonEvents, AgreesWithTheLibraryOnEveryKindOfToken) {
                                              "-Infinity",
                                              "[1]]",
                                              "{\"a\":1}}"};
-    for (const std::string& token : tokens) {
-        expectSameEvents(token);
-        expectSameEvents("{\"a\": " + token + "}");
-        expectSameEvents("{\"a\": [" + token + ", 1], \"b\": " + token + "}");
+    // The library refuses a NUL anywhere before it tells anything.
+    const std::vector<std::string> controlBytes = {"\0"s,  "1\0"s,  "{}\0"s,  "\"a\0b\""s,
+                                                   "\x01", "1\x1f", "{}\x7f", "\"a\x1b\""};
+    for (const std::vector<std::string>& list : {tokens, controlBytes}) {
+        for (const std::string& token : list) {
+            expectSameEvents(token);
+            expectSameEvents("{\"a\": " + token + "}");
+            expectSameEvents("{\"a\": [" + token + ", 1], \"b\": " + token + "}");
+        }
     }
 }
 
 TEST(PlainJsonEvents, AgreesWithTheLibraryOnChangedFrames) {
     std::mt19937 random(1216);
     const std::string valid = exampleText("irregular-frame.json");
-    const std::string significant = "{}[],:\"\\-+.0123456789eEtrufalsn \n\t\r\x80\x01";
+    // Control bytes too, NUL among them.
+    const std::string significant = "{}[],:\"\\-+.0123456789eEtrufalsn \n\t\r\x80\x01\x1f\x7f\0"s;
     for (int i = 0; i < 20'000; ++i) {
         std::string changed = valid;
         for (int change = 0; change < 1 + static_cast<int>(random() % 3) && !changed.empty();

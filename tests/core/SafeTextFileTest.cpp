@@ -236,6 +236,37 @@ TEST_F(SafeTextFileWrite, FailingPartWayKeepsThePreviousFileAndLeavesNoPartialFi
     }
 }
 
+// A stream's file takes the name only at Commit: until then, when the stream is dropped, and when
+// a write fails, the old file stays as it was and nothing else is left.
+TEST_F(SafeTextFileWrite, AStreamReplacesTheFileOnlyWhenCommitted) {
+    for (const bool unnamed : TemporaryKinds) {
+        SCOPED_TRACE(kindName(unnamed));
+        emptyFolder();
+        const fs::path target = dir / "out.csv";
+        WriteTextFileSafely(target.string(), "previous\r\n");
+        const auto before = snapshot();
+        {
+            SafeTextFileStream dropped(target.string(), temporaries(unnamed));
+            dropped.Write(longText('a'));
+        }
+        EXPECT_EQ(snapshot(), before);
+
+        SafeTextFileStream failing(target.string(), {failsAfterTenBytes(), unnamed});
+        EXPECT_EQ(messageOf([&] { failing.Write(longText('a')); }), "Stream write error");
+        EXPECT_EQ(messageOf([&] { failing.Commit(); }), "Stream write error");
+        EXPECT_EQ(snapshot(), before);
+
+        SafeTextFileStream saved(target.string(), temporaries(unnamed));
+        saved.Write(longText('a'));
+        saved.Write(longText('b'));
+        EXPECT_EQ(ReadFile(target), "previous\r\n");
+        saved.Commit();
+        EXPECT_EQ(ReadFile(target), longText('a') + longText('b'));
+        EXPECT_EQ(folderContents(), std::vector<std::string>{"out.csv"});
+        EXPECT_EQ(messageOf([&] { saved.Write("more"); }), "Stream write error");
+    }
+}
+
 TEST_F(SafeTextFileWrite, CannotCreateNamesTheFullPathAndTheReason) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";

@@ -54,6 +54,31 @@ TEST_F(SafeTextFileWindows, FailingPartWayKeepsThePreviousFileAndLeavesNothingEl
     EXPECT_EQ(folderContents(), std::vector<std::string>{"out.txt"});
 }
 
+// A stream's file takes the name only at Commit: until then, when the stream is dropped, and when
+// a write fails, the old file stays as it was and nothing else is left.
+TEST_F(SafeTextFileWindows, AStreamReplacesTheFileOnlyWhenCommitted) {
+    const fs::path target = dir / "out.csv";
+    WriteTextFileSafely(target.string(), "previous\r\n");
+    {
+        SafeTextFileStream dropped(target.string());
+        dropped.Write(Text);
+    }
+    SafeTextFileStream failing(
+        target.string(), {.Write = [](int, const char*, std::size_t) { return ssize_t{-1}; }});
+    EXPECT_THROW(failing.Write(Text), WriteError);
+    EXPECT_THROW(failing.Commit(), WriteError);
+    EXPECT_EQ(ReadFile(target), "previous\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.csv"});
+
+    SafeTextFileStream saved(target.string());
+    saved.Write(Text);
+    saved.Write("and more\r\n");
+    EXPECT_EQ(ReadFile(target), "previous\r\n");
+    saved.Commit();
+    EXPECT_EQ(ReadFile(target), Text + "and more\r\n");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"out.csv"});
+}
+
 TEST_F(SafeTextFileWindows, RefusesWhatCannotBeWrittenNamingTheFullPathAndTheReason) {
     const fs::path readOnly = dir / "locked.txt";
     WriteTextFileSafely(readOnly.string(), "kept\r\n");
