@@ -265,15 +265,16 @@ QImage previewPicture(const FrameModel& m) {
     return image;
 }
 
-QImage momentPicture(const FrameModel& m, DiagramAnalysis analysis, double width, double height) {
+QImage momentPicture(const FrameModel& m, const ElasticSections& sections, DiagramAnalysis analysis,
+                     double width, double height) {
     QImage image(int(width * PictureDensity), int(height * PictureDensity), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     CanvasState state;
     state.font = reportFont(int(7 * PictureDensity));
     PainterCanvas canvas(painter, state);
-    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment), DiagramQuantity::Moment, canvas,
-                image.width(), image.height());
+    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment, sections),
+                DiagramQuantity::Moment, canvas, image.width(), image.height());
     return image;
 }
 
@@ -301,10 +302,9 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
     return t;
 }
 
-// The elastic check with the default sections: the sections, the worst ratio of each kind and the
+// The elastic check with the frame's sections: the sections, the worst ratio of each kind and the
 // comparison table; or why it cannot be made. Says whether it could.
-bool elasticCheck(Pages& pages, const FrameModel& m) {
-    const ElasticSections sections;
+bool elasticCheck(Pages& pages, const FrameModel& m, const ElasticSections& sections) {
     pages.Heading("Elastic check");
     ElasticResults elastic;
     try {
@@ -331,7 +331,8 @@ bool elasticCheck(Pages& pages, const FrameModel& m) {
     return true;
 }
 
-void layOut(Pages& pages, const FrameModel& m, const TextTable& results) {
+void layOut(Pages& pages, const FrameModel& m, const ElasticSections& sections,
+            const TextTable& results) {
     pages.Heading("Kestrum Project: frame report");
     pages.Paragraph(QString("%1 column lines, %2 storeys. Lengths in m, loads in kg/m, forces in "
                             "kg, moments in kg\u00B7m.")
@@ -345,25 +346,27 @@ void layOut(Pages& pages, const FrameModel& m, const TextTable& results) {
     pages.Picture(542 * 0.6, 424 * 0.6, [&] { return previewPicture(m); });
     pages.Heading("Approximate results");
     pages.Table(results, "Results (UNITS = Kg-m)");
-    const bool elastic = elasticCheck(pages, m);
+    const bool elastic = elasticCheck(pages, m, sections);
     pages.NewPage();
     pages.Heading(elastic ? "Bending moment diagram, approximate and elastic"
                           : "Bending moment diagram, approximate");
     const double height = std::min(pages.Room() - 6, ContentWidth * 1.2);
     const DiagramAnalysis analysis = elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate;
     pages.Picture(ContentWidth, height,
-                  [&] { return momentPicture(m, analysis, ContentWidth, height); });
+                  [&] { return momentPicture(m, sections, analysis, ContentWidth, height); });
     pages.Finish();
 }
 
 } // namespace
 
-void RenderFrameReport(const FrameModel& model, const TextTable& results, const QDate& date,
+void RenderFrameReport(const FrameModel& model, const ElasticSections& sections,
+                       const TextTable& results, const std::string& frameFile, const QDate& date,
                        QPagedPaintDevice& device) {
+    (void)frameFile;
     const QString footer =
         QString("Kestrum %1, %2").arg(KESTRUM_VERSION, date.toString(Qt::ISODate));
     Pages counting(nullptr, nullptr, 0, footer);
-    layOut(counting, model, results);
+    layOut(counting, model, sections, results);
 
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
@@ -374,10 +377,12 @@ void RenderFrameReport(const FrameModel& model, const TextTable& results, const 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     Pages drawing(&painter, &device, counting.Count(), footer);
-    layOut(drawing, model, results);
+    layOut(drawing, model, sections, results);
 }
 
-QByteArray FrameReportPdf(const FrameModel& model, const TextTable& results, const QDate& date) {
+QByteArray FrameReportPdf(const FrameModel& model, const ElasticSections& sections,
+                          const TextTable& results, const std::string& frameFile,
+                          const QDate& date) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -386,7 +391,7 @@ QByteArray FrameReportPdf(const FrameModel& model, const TextTable& results, con
         writer.setResolution(300);
         writer.setTitle("Kestrum frame report");
         writer.setCreator(QString("Kestrum %1").arg(KESTRUM_VERSION));
-        RenderFrameReport(model, results, date, writer);
+        RenderFrameReport(model, sections, results, frameFile, date, writer);
     }
     return pdf;
 }

@@ -97,7 +97,8 @@ void TfrmAnalys::ExportReport1Click() {
     }
     if (reportDialog_->exec() != QDialog::Accepted)
         return;
-    const QByteArray pdf = FrameReportPdf(*model_, Table(), QDate::currentDate());
+    const QByteArray pdf =
+        FrameReportPdf(*model_, ElasticSections{}, Table(), std::string(), QDate::currentDate());
     WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
                         std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
@@ -108,7 +109,8 @@ void TfrmAnalys::Print1Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     printer.setFullPage(true);
-    RenderFrameReport(*model_, Table(), QDate::currentDate(), printer);
+    RenderFrameReport(*model_, ElasticSections{}, Table(), std::string(), QDate::currentDate(),
+                      printer);
 }
 
 void TfrmAnalys::Elastic1Click() {

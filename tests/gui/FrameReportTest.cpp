@@ -2,6 +2,8 @@
 
 #include "report/FrameReport.h"
 
+#include "elastic/ComparisonTable.h"
+#include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
 
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace kestrum;
 
@@ -27,31 +30,47 @@ FrameModel analysed(int axes, int storeys) {
     return m;
 }
 
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text with its ligatures ("\uFB01") as the letters they join ("fi").
+QString withoutLigatures(const QString& text) {
+    QString letters;
+    for (const QChar c : text)
+        letters += c >= QChar(0xFB00) && c <= QChar(0xFB06)
+                       ? QString(c).normalized(QString::NormalizationForm_KC)
+                       : QString(c);
+    return letters;
+}
+
 struct Read {
     int pages = 0;
     QString text;
+    QString flat; // the text with every run of white space one space, where lines wrap
+    std::shared_ptr<QTemporaryDir> dir; // holds the PDF for further reading
+    QString pdf;
 };
 
 // The report of the frame, written and read back by poppler's tools.
-Read report(const FrameModel& m) {
+Read report(const FrameModel& m, const ElasticSections& sections = {},
+            const std::string& frameFile = {}) {
     TextTable results;
     FillResultsTable(m, results);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("report.pdf");
-    QFile file(pdf);
-    file.open(QIODevice::WriteOnly);
-    file.write(FrameReportPdf(m, results, Day));
-    file.close();
-    const auto run = [](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(60000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    };
     Read read;
-    const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {pdf}));
+    read.dir = std::make_shared<QTemporaryDir>();
+    read.pdf = read.dir->filePath("report.pdf");
+    QFile file(read.pdf);
+    file.open(QIODevice::WriteOnly);
+    file.write(FrameReportPdf(m, sections, results, frameFile, Day));
+    file.close();
+    const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {read.pdf}));
     read.pages = pages.captured(1).toInt();
-    read.text = run("pdftotext", {"-layout", pdf, "-"});
+    read.text = withoutLigatures(run("pdftotext", {"-layout", read.pdf, "-"}));
+    read.flat = read.text.simplified();
     return read;
 }
 
@@ -96,6 +115,29 @@ private slots:
         const int loadParts = r.text.count("Loads (kg/m)");
         QVERIFY(loadParts >= 2);
         QCOMPARE(r.text.count(QRegularExpression("Storey\\s+\\d+ to \\d+")), loadParts);
+    }
+
+    // The elastic check is made with the sections given and says which they are.
+    void elasticCheckUsesTheFramesSections() {
+        const FrameModel m = analysed(4, 5);
+        ElasticSections sections;
+        sections.E = 3e9;
+        sections.BeamArea = 0.2;
+        sections.BeamInertia = 0.006;
+        sections.ColumnArea = 0.09;
+        sections.ColumnInertia = 0.0007;
+        sections.AxialDeformation = false;
+        const Read r = report(m, sections);
+        QVERIFY(r.flat.contains(
+            "E = 3000000000 kg/m\u00B2; beams A = 0.2 m\u00B2, I = 0.006 m\u2074; "
+            "columns A = 0.09 m\u00B2, I = 0.0007 m\u2074; axial deformation off."));
+        const auto elasticOf = [&](const ElasticSections& s) {
+            const ElasticResults elastic = SolveElastic(m, s);
+            return ComparisonRows(CompareWithApproximate(m, elastic), elastic).front().Elastic;
+        };
+        const double own = elasticOf(sections);
+        QVERIFY(own != elasticOf(ElasticSections{}));
+        QVERIFY(r.text.contains(QString::fromStdString(FormatShortNumber(own, '.'))));
     }
 };
 
