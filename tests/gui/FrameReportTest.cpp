@@ -7,10 +7,12 @@
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <memory>
 
 using namespace kestrum;
@@ -72,6 +74,129 @@ Read report(const FrameModel& m, const ElasticSections& sections = {},
     read.text = withoutLigatures(run("pdftotext", {"-layout", read.pdf, "-"}));
     read.flat = read.text.simplified();
     return read;
+}
+
+// The pages' texts, as pdftotext parts them.
+QStringList pageTexts(const Read& r) {
+    return r.text.split('\f');
+}
+
+// The numbers (from 1) of the pages with the moment diagram and of all the others.
+QList<int> pagesWith(const Read& r, bool diagram) {
+    QList<int> pages;
+    const QStringList texts = pageTexts(r);
+    for (int page = 1; page <= r.pages; ++page)
+        if (texts[page - 1].contains("Bending moment diagram") == diagram)
+            pages << page;
+    return pages;
+}
+
+// A piece of text as pdftohtml places it, in points.
+struct Fragment {
+    int page = 0;
+    QRectF box;
+    int size = 0;
+    QString color;
+    bool bold = false;
+    QString text;
+};
+
+QList<Fragment> fragments(const Read& r) {
+    QXmlStreamReader xml(run("pdftohtml", {"-xml", "-i", "-q", "-zoom", "1", "-stdout", r.pdf}));
+    struct Font {
+        int size;
+        QString color;
+        bool bold;
+    };
+    QHash<QString, Font> fonts;
+    QList<Fragment> found;
+    int page = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"page") {
+            page = a.value("number").toInt();
+        } else if (xml.name() == u"fontspec") {
+            fonts[a.value("id").toString()] = {a.value("size").toInt(),
+                                               a.value("color").toString().toLower(),
+                                               a.value("family").contains(u"Bold")};
+        } else if (xml.name() == u"text") {
+            const Font font = fonts.value(a.value("font").toString());
+            Fragment f{page,
+                       QRectF(a.value("left").toDouble(), a.value("top").toDouble(),
+                              a.value("width").toDouble(), a.value("height").toDouble()),
+                       font.size,
+                       font.color,
+                       font.bold,
+                       {}};
+            for (int depth = 1; depth > 0;) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::StartElement) {
+                    ++depth;
+                    f.bold |= xml.name() == u"b";
+                } else if (token == QXmlStreamReader::EndElement) {
+                    --depth;
+                } else if (token == QXmlStreamReader::Characters) {
+                    f.text += xml.text();
+                }
+            }
+            found << f;
+        }
+    }
+    return found;
+}
+
+// The page as a printer driver would get it, 200 dots per inch.
+QImage pageImage(const Read& r, int page) {
+    const QString prefix = r.dir->filePath(QString("page%1").arg(page));
+    run("pdftoppm", {"-r", "200", "-f", QString::number(page), "-l", QString::number(page),
+                     "-singlefile", r.pdf, prefix});
+    return QImage(prefix + ".ppm").convertToFormat(QImage::Format_RGB32);
+}
+
+// What on the page would not come out of a black-and-white printer as black on white: colour,
+// a dark area, and rules too pale to print.
+QStringList inkFaults(const QImage& image) {
+    QStringList faults;
+    const int width = image.width();
+    const auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+    int darkRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int dark = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
+            const int spread =
+                std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+            if (spread > 60 && faults.size() < 5)
+                faults << QString("colour at %1,%2").arg(x).arg(y);
+            dark += qGray(p) < 128;
+        }
+        darkRows = dark > width * 2 / 5 ? darkRows + 1 : 0;
+        if (darkRows == 10)
+            faults << QString("dark area at row %1").arg(y);
+        // A long run of ink is a rule, which must be black along most of one of its rows.
+        for (int x = 0; x < width;) {
+            int end = x;
+            while (end < width && grey(end, y) < 245)
+                ++end;
+            if (end - x >= 200) {
+                double blackest = 0;
+                for (int row = std::max(0, y - 2); row <= std::min(image.height() - 1, y + 2);
+                     ++row) {
+                    int black = 0;
+                    for (int i = x; i < end; ++i)
+                        black += grey(i, row) < 100;
+                    blackest = std::max(blackest, double(black) / (end - x));
+                }
+                if (blackest < 0.9)
+                    faults << QString("pale rule at row %1, x %2 to %3").arg(y).arg(x).arg(end);
+            }
+            x = end + 1;
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -138,6 +263,19 @@ private slots:
         const double own = elasticOf(sections);
         QVERIFY(own != elasticOf(ElasticSections{}));
         QVERIFY(r.text.contains(QString::fromStdString(FormatShortNumber(own, '.'))));
+    }
+
+    // Apart from the diagram's own colours, the pages are black ink on white paper.
+    void pagesPrintBlackOnWhite() {
+        const Read r = report(analysed(4, 5));
+        for (const Fragment& f : fragments(r))
+            if (!pagesWith(r, true).contains(f.page))
+                QVERIFY2(f.color == "#000000", qPrintable(f.text + " in " + f.color));
+        for (int page : pagesWith(r, false)) {
+            const QStringList faults = inkFaults(pageImage(r, page));
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString("page %1: ").arg(page) + faults.mid(0, 5).join("; ")));
+        }
     }
 };
 
