@@ -162,8 +162,13 @@ void momentDiagram(ReportPages& pages, const FrameModel& m, const ElasticSection
 }
 
 void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sections,
-            const TextTable& results) {
+            const TextTable& results, const QString& frameFile, const QDate& date) {
     pages.Heading("Kestrum Project: frame report");
+    pages.TitleBlock({{"Frame file:", frameFile.isEmpty() ? QString("unsaved frame") : frameFile},
+                      {"Date:", date.toString(Qt::ISODate)},
+                      {"Program:", QString("Kestrum %1").arg(KESTRUM_VERSION)},
+                      {"Prepared by:", {}},
+                      {"Checked by:", {}}});
     pages.Paragraph(QString("%1 column lines, %2 storeys. Lengths in m, loads in kg/m, forces in "
                             "kg, moments in kg\u00B7m.")
                         .arg(m.AxisCount)
@@ -188,11 +193,11 @@ void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sect
 void RenderFrameReport(const FrameModel& model, const ElasticSections& sections,
                        const TextTable& results, const std::string& frameFile, const QDate& date,
                        QPagedPaintDevice& device) {
-    (void)frameFile;
+    const QString file = QString::fromStdString(frameFile);
     const QString footer =
         QString("Kestrum %1, %2").arg(KESTRUM_VERSION, date.toString(Qt::ISODate));
     ReportPages counting(nullptr, nullptr, 0, footer);
-    layOut(counting, model, sections, results);
+    layOut(counting, model, sections, results, file, date);
 
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
@@ -203,7 +208,7 @@ void RenderFrameReport(const FrameModel& model, const ElasticSections& sections,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     ReportPages drawing(&painter, &device, counting.Count(), footer);
-    layOut(drawing, model, sections, results);
+    layOut(drawing, model, sections, results, file, date);
 }
 
 QByteArray FrameReportPdf(const FrameModel& model, const ElasticSections& sections,

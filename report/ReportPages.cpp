@@ -12,6 +12,7 @@ namespace kestrum {
 namespace {
 
 constexpr double CellPadding = 3, RowHeight = 11;
+constexpr double FieldHeight = 16, FieldLabelWidth = 80;
 // Rules thick enough to come out black, not grey, from a printer.
 constexpr double ThinRule = 0.5, HeavyRule = 0.8;
 
@@ -66,6 +67,33 @@ void ReportPages::Paragraph(const QString& s) {
     const double lines =
         std::max(1.0, std::ceil(needed.height() / QFontMetricsF(font).lineSpacing()));
     line(s, font, 13 * lines);
+}
+
+void ReportPages::TitleBlock(const std::vector<std::pair<QString, QString>>& fields) {
+    const double height = FieldHeight * double(fields.size());
+    ensure(height);
+    if (painter_) {
+        const double left = MarginLeft, right = MarginLeft + area_.ContentWidth();
+        painter_->setPen(QPen(Qt::black, HeavyRule));
+        painter_->setBrush(Qt::NoBrush);
+        painter_->drawRect(QRectF(left, y_, right - left, height));
+        double y = y_;
+        for (const auto& [label, value] : fields) {
+            painter_->setPen(Qt::black);
+            painter_->setFont(ReportFont(9, true));
+            painter_->drawText(QRectF(left + 6, y, FieldLabelWidth, FieldHeight),
+                               Qt::AlignLeft | Qt::AlignVCenter, label);
+            painter_->setFont(ReportFont(9));
+            const double valueLeft = left + 6 + FieldLabelWidth;
+            if (value.isEmpty())
+                rule(valueLeft, right - 12, y + FieldHeight - 4, ThinRule);
+            else
+                painter_->drawText(QRectF(valueLeft, y, right - valueLeft, FieldHeight),
+                                   Qt::AlignLeft | Qt::AlignVCenter, value);
+            y += FieldHeight;
+        }
+    }
+    y_ += height + 6;
 }
 
 void ReportPages::Table(const TextTable& table, const QString& caption) {

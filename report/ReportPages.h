@@ -9,6 +9,8 @@
 #include <QPageLayout>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -46,6 +48,8 @@ public:
     void Heading(const QString& s);
     // Text wrapped to the width, in as many lines as it takes.
     void Paragraph(const QString& s);
+    // A boxed block of labelled fields; a field without a value is a line to write on.
+    void TitleBlock(const std::vector<std::pair<QString, QString>>& fields);
     // The table with row 0 and column 0 as headings, repeated on every part of it.
     void Table(const TextTable& table, const QString& caption);
     // A picture width x height points large, drawn by draw with the painter's origin at its

@@ -277,6 +277,19 @@ private slots:
                      qPrintable(QString("page %1: ").arg(page) + faults.mid(0, 5).join("; ")));
         }
     }
+
+    void titleBlockNamesTheFrameTheDateAndTheProgram() {
+        for (const auto& [file, shown] :
+             {std::pair{"frame.json", "frame.json"}, std::pair{"", "unsaved frame"}}) {
+            const Read r = report(analysed(4, 5), {}, file);
+            const QString first = pageTexts(r).front();
+            for (const QString& expected :
+                 {QString("Frame file:\\s+") + shown, QString("Date:\\s+2026-12-16"),
+                  QString("Program:\\s+Kestrum 1\\.0\\.0"), QString("Prepared by:"),
+                  QString("Checked by:")})
+                QVERIFY2(first.contains(QRegularExpression(expected)), qPrintable(expected));
+        }
+    }
 };
 
 QTEST_MAIN(FrameReportTest)
