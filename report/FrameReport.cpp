@@ -97,7 +97,12 @@ QString number(double v) {
     return text(FormatNumber(v));
 }
 
-// The elastic results beside the approximate ones, row by row, a member's heading on its first.
+bool unsafe(const ComparisonRow& row) {
+    return row.Ratio && *row.Ratio < UnsafeRatio;
+}
+
+// The elastic results beside the approximate ones, row by row, a member's heading on its first;
+// a ratio on the unsafe side followed by a star.
 TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
     TextTable t(5, int(rows.size()) + 1);
     const char* headings[] = {"Storey, member", "Quantity", "Approximate", "Elastic", "Ratio"};
@@ -112,7 +117,8 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
         if (r.Approximate)
             t.SetCell(2, row, FormatShortNumber(*r.Approximate, DecimalMark));
         t.SetCell(3, row, FormatShortNumber(r.Elastic, DecimalMark));
-        t.SetCell(4, row, r.Ratio ? FormatRatio(*r.Ratio, DecimalMark) : "-");
+        t.SetCell(4, row,
+                  r.Ratio ? FormatRatio(*r.Ratio, DecimalMark) + (unsafe(r) ? " *" : "") : "-");
     }
     return t;
 }
@@ -143,7 +149,12 @@ bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections
                               : QString(RatioKindName(RatioKind(kind))) + ": no ratio");
     }
     const std::vector<ComparisonRow> rows = ComparisonRows(comparison, elastic);
-    pages.Table(comparisonTable(rows), "Comparison");
+    TableLook look;
+    look.bold = [&](int row) { return unsafe(rows[std::size_t(row - 1)]); };
+    pages.Table(comparisonTable(rows), "Comparison", look);
+    if (std::any_of(rows.begin(), rows.end(), unsafe))
+        pages.Paragraph("* Ratio below " + number(UnsafeRatio) +
+                        ": the approximate value is on the unsafe side by more than 10%.");
     return true;
 }
 

@@ -96,15 +96,17 @@ void ReportPages::TitleBlock(const std::vector<std::pair<QString, QString>>& fie
     y_ += height + 6;
 }
 
-void ReportPages::Table(const TextTable& table, const QString& caption) {
+void ReportPages::Table(const TextTable& table, const QString& caption, const TableLook& look) {
     const QFontMetricsF metrics(ReportFont(8)), boldMetrics(ReportFont(8, true));
     std::vector<double> widths(table.ColCount(), 0.0);
     for (int c = 0; c < table.ColCount(); ++c)
-        for (int r = 0; r < table.RowCount(); ++r)
-            widths[c] = std::max(
-                widths[c],
-                (r == 0 ? boldMetrics : metrics).horizontalAdvance(text(table.Cell(c, r))) +
-                    2 * CellPadding);
+        for (int r = 0; r < table.RowCount(); ++r) {
+            const bool bold = r == 0 || (look.bold && look.bold(r));
+            widths[c] =
+                std::max(widths[c],
+                         (bold ? boldMetrics : metrics).horizontalAdvance(text(table.Cell(c, r))) +
+                             2 * CellPadding);
+        }
     const double contentWidth = area_.ContentWidth();
     // Column groups that fit the width, each after the heading column.
     std::vector<std::pair<int, int>> groups;
@@ -125,13 +127,13 @@ void ReportPages::Table(const TextTable& table, const QString& caption) {
             // The caption, the heading row and at least the first group of rows together.
             ensure(13 + RowHeight * (1 + groupEnd(table, row) - row));
             line(row == 1 ? title : title + " (continued)", ReportFont(9, true), 13);
-            tableRow(table, widths, first, last, 0);
+            tableRow(table, widths, first, last, 0, look);
             for (int end; row < table.RowCount(); row = end) {
                 end = groupEnd(table, row);
                 if (y_ + (end - row) * RowHeight > area_.ContentBottom())
                     break;
                 while (row < end)
-                    tableRow(table, widths, first, last, row++);
+                    tableRow(table, widths, first, last, row++, look);
             }
             if (row < table.RowCount())
                 NewPage();
@@ -191,10 +193,10 @@ void ReportPages::line(const QString& s, const QFont& font, double height) {
 // A rule under the heading row and under each group of rows; no shading, which a printer
 // turns into a grey that swallows the text.
 void ReportPages::tableRow(const TextTable& table, const std::vector<double>& widths, int first,
-                           int last, int row) {
+                           int last, int row, const TableLook& look) {
     if (painter_) {
         const bool heading = row == 0;
-        painter_->setFont(ReportFont(8, heading));
+        painter_->setFont(ReportFont(8, heading || (look.bold && look.bold(row))));
         double x = MarginLeft;
         double right = x + widths[0];
         for (int c = first; c <= last; ++c)

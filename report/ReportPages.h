@@ -33,6 +33,11 @@ struct PageArea {
 };
 PageArea A4(QPageLayout::Orientation orientation);
 
+// How a table is set beyond its cells.
+struct TableLook {
+    std::function<bool(int row)> bold = {}; // rows set in bold
+};
+
 // Lays the report out page by page. Without a painter it only counts the pages, so that the
 // footers of the second, drawing run can say how many there are.
 class ReportPages {
@@ -51,7 +56,7 @@ public:
     // A boxed block of labelled fields; a field without a value is a line to write on.
     void TitleBlock(const std::vector<std::pair<QString, QString>>& fields);
     // The table with row 0 and column 0 as headings, repeated on every part of it.
-    void Table(const TextTable& table, const QString& caption);
+    void Table(const TextTable& table, const QString& caption, const TableLook& look = {});
     // A picture width x height points large, drawn by draw with the painter's origin at its
     // top-left corner, or the reason it cannot be drawn.
     void Picture(double width, double height, const std::function<void(QPainter&)>& draw);
@@ -63,7 +68,7 @@ private:
     void ensure(double height);
     void line(const QString& s, const QFont& font, double height);
     void tableRow(const TextTable& table, const std::vector<double>& widths, int first, int last,
-                  int row);
+                  int row, const TableLook& look);
     void rule(double x1, double x2, double y, double width);
     void footer();
 

@@ -290,6 +290,40 @@ private slots:
                 QVERIFY2(first.contains(QRegularExpression(expected)), qPrintable(expected));
         }
     }
+
+    // A ratio on the unsafe side is marked in bold and with a star that the note explains.
+    void unsafeRatiosAreMarkedForBlackAndWhite() {
+        const FrameModel m = analysed(4, 5);
+        const Read r = report(m);
+        const ElasticResults elastic = SolveElastic(m, ElasticSections{});
+        QStringList expected;
+        int unsafe = 0;
+        for (const ComparisonRow& row :
+             ComparisonRows(CompareWithApproximate(m, elastic), elastic)) {
+            if (!row.Ratio)
+                continue;
+            const bool marked = *row.Ratio < UnsafeRatio;
+            unsafe += marked;
+            expected << QString::fromStdString(FormatRatio(*row.Ratio, '.')) + (marked ? " *" : "");
+        }
+        QVERIFY(unsafe > 0 && unsafe < expected.size());
+        QStringList ratios;
+        for (const QString& line : r.text.split('\n')) {
+            const auto match = QRegularExpression("\\s(\\d+\\.\\d\\d(?: \\*)?)$").match(line);
+            if (match.hasMatch())
+                ratios << match.captured(1);
+        }
+        QCOMPARE(ratios, expected);
+        int bold = 0;
+        for (const Fragment& f : fragments(r))
+            if (f.text.endsWith(" *")) {
+                QVERIFY2(f.bold, qPrintable(f.text));
+                ++bold;
+            }
+        QCOMPARE(bold, unsafe);
+        QVERIFY(r.flat.contains("* Ratio below 0.9: the approximate value is on the unsafe side "
+                                "by more than 10%."));
+    }
 };
 
 QTEST_MAIN(FrameReportTest)
