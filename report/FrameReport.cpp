@@ -150,6 +150,7 @@ bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections
     }
     const std::vector<ComparisonRow> rows = ComparisonRows(comparison, elastic);
     TableLook look;
+    look.fullWidth = true;
     look.bold = [&](int row) { return unsafe(rows[std::size_t(row - 1)]); };
     pages.Table(comparisonTable(rows), "Comparison", look);
     if (std::any_of(rows.begin(), rows.end(), unsafe))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numeric>
 
 namespace kestrum {
 
@@ -108,6 +109,10 @@ void ReportPages::Table(const TextTable& table, const QString& caption, const Ta
                              2 * CellPadding);
         }
     const double contentWidth = area_.ContentWidth();
+    const double natural = std::accumulate(widths.begin(), widths.end(), 0.0);
+    if (look.fullWidth && natural < contentWidth)
+        for (double& width : widths)
+            width += (contentWidth - natural) / double(widths.size());
     // Column groups that fit the width, each after the heading column.
     std::vector<std::pair<int, int>> groups;
     for (int first = 1; first < table.ColCount();) {

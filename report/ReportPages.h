@@ -35,6 +35,7 @@ PageArea A4(QPageLayout::Orientation orientation);
 
 // How a table is set beyond its cells.
 struct TableLook {
+    bool fullWidth = false;                 // columns widened to fill the content width
     std::function<bool(int row)> bold = {}; // rows set in bold
 };
 

@@ -324,6 +324,18 @@ private slots:
         QVERIFY(r.flat.contains("* Ratio below 0.9: the approximate value is on the unsafe side "
                                 "by more than 10%."));
     }
+
+    void comparisonTableSpansThePageWidth() {
+        const Read r = report(analysed(4, 5));
+        const QString words = run("pdftotext", {"-bbox", r.pdf, "-"});
+        // The heading of the table's last column, furthest right of the words "Ratio".
+        double right = 0;
+        for (const auto& word :
+             QRegularExpression("xMax=\"([\\d.]+)\"[^>]*>Ratio<").globalMatch(words))
+            right = std::max(right, word.captured(1).toDouble());
+        // The right margin is 20 mm of the 210 mm page, 3 points of padding inside the cell.
+        QVERIFY2(right > 595 * 190 / 210 - 10, qPrintable(QString::number(right)));
+    }
 };
 
 QTEST_MAIN(FrameReportTest)
