@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 namespace kestrum {
 
@@ -123,6 +124,15 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
     return t;
 }
 
+// The message of a failed check without the check's name in front, where the report's own
+// sentence names it.
+QString reason(const std::exception& e, std::string_view check) {
+    const std::string_view message = e.what();
+    const std::string_view said =
+        message.starts_with(check) ? message.substr(check.size()) : message;
+    return QString::fromUtf8(said.data(), qsizetype(said.size()));
+}
+
 // The elastic check with the frame's sections: the sections, the worst ratio of each kind and the
 // comparison table; or why it cannot be made. Says whether it could.
 bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections& sections) {
@@ -131,7 +141,7 @@ bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections
     try {
         elastic = SolveElastic(m, sections);
     } catch (const std::exception& e) {
-        pages.Paragraph("The elastic check cannot be made: " + QString::fromUtf8(e.what()));
+        pages.Paragraph("The elastic check cannot be made: " + reason(e, "Elastic check: "));
         return false;
     }
     pages.Paragraph(QString("Sections: E = %1 kg/m\u00B2; beams A = %2 m\u00B2, I = %3 m\u2074; "
@@ -161,6 +171,14 @@ bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections
 
 void momentDiagram(ReportPages& pages, const FrameModel& m, const ElasticSections& sections,
                    bool elastic) {
+    try {
+        CheckDiagramFrame(m);
+    } catch (const std::exception&) {
+        // The elastic check stops at the same span or storey and has said which.
+        pages.Heading("Bending moment diagram");
+        pages.Paragraph("The moment diagram cannot be drawn for the same reason.");
+        return;
+    }
     pages.NewPage();
     pages.Heading(elastic ? "Bending moment diagram, approximate and elastic"
                           : "Bending moment diagram, approximate");

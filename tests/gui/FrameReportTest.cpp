@@ -336,6 +336,24 @@ private slots:
         // The right margin is 20 mm of the 210 mm page, 3 points of padding inside the cell.
         QVERIFY2(right > 595 * 190 / 210 - 10, qPrintable(QString::number(right)));
     }
+
+    // Where the elastic check cannot be made, the report says why once, in its own words.
+    void elasticCheckThatCannotBeMadeIsExplainedOnce() {
+        FrameModel zeroSpan = analysed(4, 5);
+        zeroSpan.SpanLength[2] = 0;
+        ComputeBeamResults(zeroSpan);
+        ComputeColumnResults(zeroSpan);
+        ElasticSections noModulus;
+        noModulus.E = 0;
+        for (const auto& [m, sections, reason] :
+             {std::tuple{zeroSpan, ElasticSections{}, "span 2 is 0 m"},
+              std::tuple{analysed(4, 5), noModulus, "E is 0 kg/m2"}}) {
+            const Read r = report(m, sections);
+            QVERIFY2(!r.flat.contains("cannot be made: Elastic check"), qPrintable(r.flat));
+            QCOMPARE(r.flat.count("The elastic check cannot be made: " + QString(reason)), 1);
+            QCOMPARE(r.flat.count(reason), 1);
+        }
+    }
 };
 
 QTEST_MAIN(FrameReportTest)
