@@ -5,6 +5,7 @@
 #include "elastic/ElasticSolver.h"
 #include "model/NumberText.h"
 #include "preview/DrawPreview.h"
+#include "report/DiagramPages.h"
 #include "report/PaperCanvas.h"
 #include "report/ReportPages.h"
 #include "widgets/PainterCanvas.h"
@@ -21,9 +22,6 @@
 namespace kestrum {
 
 namespace {
-
-// Pixels per point of the pictures, about 180 dots per inch.
-constexpr double PictureDensity = 2.5;
 
 QString text(const std::string& s) {
     return QString::fromStdString(s);
@@ -78,19 +76,6 @@ QImage previewPicture(const FrameModel& m) {
     PainterCanvas screen(painter, state);
     PaperCanvas canvas(screen);
     DrawPreview(m, canvas, image.width(), image.height());
-    return image;
-}
-
-QImage momentPicture(const FrameModel& m, const ElasticSections& sections, DiagramAnalysis analysis,
-                     double width, double height) {
-    QImage image(int(width * PictureDensity), int(height * PictureDensity), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CanvasState state;
-    state.font = ReportFont(int(7 * PictureDensity));
-    PainterCanvas canvas(painter, state);
-    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment, sections),
-                DiagramQuantity::Moment, canvas, image.width(), image.height());
     return image;
 }
 
@@ -179,16 +164,11 @@ void momentDiagram(ReportPages& pages, const FrameModel& m, const ElasticSection
         pages.Paragraph("The moment diagram cannot be drawn for the same reason.");
         return;
     }
-    pages.NewPage();
-    pages.Heading(elastic ? "Bending moment diagram, approximate and elastic"
-                          : "Bending moment diagram, approximate");
-    const double width = pages.Area().ContentWidth();
-    const double height = std::min(pages.Room() - 6, width * 1.2);
     const DiagramAnalysis analysis = elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate;
-    pages.Picture(width, height, [&](QPainter& painter) {
-        painter.drawImage(QRectF(0, 0, width, height),
-                          momentPicture(m, sections, analysis, width, height));
-    });
+    DiagramPages(pages, m, Diagrams(m, analysis, DiagramQuantity::Moment, sections),
+                 DiagramQuantity::Moment,
+                 elastic ? "Bending moment diagram, approximate and elastic"
+                         : "Bending moment diagram, approximate");
 }
 
 void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sections,

@@ -167,10 +167,13 @@ void ReportPages::Picture(double width, double height, const std::function<void(
     y_ += height + 6;
 }
 
-void ReportPages::NewPage() {
+void ReportPages::NewPage(QPageLayout::Orientation orientation) {
     footer();
-    if (device_)
+    if (device_) {
+        device_->setPageOrientation(orientation);
         device_->newPage();
+    }
+    area_ = A4(orientation);
     ++page_;
     y_ = MarginTop;
 }

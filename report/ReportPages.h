@@ -62,7 +62,7 @@ public:
     // top-left corner, or the reason it cannot be drawn.
     void Picture(double width, double height, const std::function<void(QPainter&)>& draw);
 
-    void NewPage();
+    void NewPage(QPageLayout::Orientation orientation = QPageLayout::Portrait);
     void Finish();
 
 private:

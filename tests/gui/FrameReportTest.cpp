@@ -1,4 +1,5 @@
-// The report read back as a reader's tools see it: pdfinfo's page count and pdftotext's text.
+// The report read back as a reader's tools see it: pdfinfo's page count, pdftotext's text,
+// pdftohtml's fonts and colours and pdftoppm's pages as a printer would get them.
 
 #include "report/FrameReport.h"
 
@@ -215,10 +216,11 @@ private slots:
               "Page 1 of 6", "Page 6 of 6"})
             QVERIFY2(r.text.contains(text), text);
         // Every cell of the results table once: 15 beams, 20 column segments.
-        QCOMPARE(r.text.count("M-=720"), 15);
-        QCOMPARE(r.text.count("M+=1280"), 15);
-        QCOMPARE(r.text.count("P="), 20);
-        QCOMPARE(r.text.count("M=-3600"), 1);
+        const QString tables = r.text.left(r.text.indexOf("Bending moment diagram"));
+        QCOMPARE(tables.count("M-=720"), 15);
+        QCOMPARE(tables.count("M+=1280"), 15);
+        QCOMPARE(tables.count("P="), 20);
+        QCOMPARE(tables.count("M=-3600"), 1);
         // The comparison: every member of every storey named once, 15 beams and 20 columns.
         QCOMPARE(r.text.count(QRegularExpression("\\d, beam \\d-\\d")), 15);
         QCOMPARE(r.text.count(QRegularExpression("\\d, column \\d")), 20);
@@ -353,6 +355,22 @@ private slots:
             QCOMPARE(r.flat.count("The elastic check cannot be made: " + QString(reason)), 1);
             QCOMPARE(r.flat.count(reason), 1);
         }
+    }
+
+    // The moment diagram of a large frame is spread over pages at a size that can be read.
+    void largeMomentDiagramIsReadableOnPaper() {
+        const Read r = report(analysed(20, 20));
+        const QList<int> diagramPages = pagesWith(r, true);
+        QVERIFY(diagramPages.size() > 1);
+        int values = 0;
+        for (const Fragment& f : fragments(r))
+            if (diagramPages.contains(f.page) &&
+                QRegularExpression("^-?\\d+(\\.\\d+)?$").match(f.text).hasMatch()) {
+                QVERIFY2(f.size >= 6, qPrintable(QString("%1 at %2 pt").arg(f.text).arg(f.size)));
+                ++values;
+            }
+        // Most members get at least one value: 380 beams and 400 column segments.
+        QVERIFY2(values > 780, qPrintable(QString::number(values)));
     }
 };
 
