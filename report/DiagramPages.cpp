@@ -1,7 +1,6 @@
 #include "report/DiagramPages.h"
 
 #include "diagrams/DrawDiagram.h"
-#include "model/NumberText.h"
 #include "report/VectorCanvas.h"
 
 #include <QPainter>
@@ -23,6 +22,8 @@ constexpr double ReadableBay = 72;
 constexpr double SideRoom = 80, EndRoom = 130;
 // What a part repeats of its neighbours, so that a value cut at the edge is whole on one of them.
 constexpr double Overlap = 24;
+// The most pages a diagram takes; one that would take more is drawn smaller.
+constexpr double MaxParts = 40;
 // The page's heading above the drawing.
 constexpr double HeadingRoom = 40;
 
@@ -110,8 +111,9 @@ QString shownIn(const QRectF& part, const FrameModel& m, const DiagramScale& sca
            range("storey", "storeys", storeys);
 }
 
-int partsAlong(double length, double room) {
-    return std::max(1, int(std::ceil((length - Overlap) / (room - Overlap))));
+// In double, since a drawing too large to print may be too large for an int.
+double partsAlong(double length, double room) {
+    return std::max(1.0, std::ceil((length - Overlap) / (room - Overlap)));
 }
 
 } // namespace
@@ -133,7 +135,8 @@ void DiagramPages(ReportPages& pages, const FrameModel& model,
             best = orientation;
         }
     }
-    if (largest * frame.smallestBay >= ReadableBay) {
+    // A frame too large for doubles cannot be cut into parts.
+    if (largest * frame.smallestBay >= ReadableBay || !std::isfinite(frame.width + frame.height)) {
         pages.NewPage(best);
         pages.Heading(title);
         const QSizeF size = roomOn(best);
@@ -143,19 +146,28 @@ void DiagramPages(ReportPages& pages, const FrameModel& model,
         return;
     }
 
-    // Else at the readable size, in parts on the pages that take fewest.
-    const double pointsPerMetre = ReadableBay / frame.smallestBay;
-    const double reach = OrdinateShare * frame.smallestBay;
-    const QSizeF size((frame.width + 2 * reach) * pointsPerMetre + 2 * SideRoom,
+    // Else at the readable size, in parts on the pages that take fewest; smaller where that
+    // would take too many, as for long spans over a very low storey.
+    const auto sizeAt = [&](double pointsPerMetre) {
+        const double reach = OrdinateShare * frame.smallestBay;
+        return QSizeF((frame.width + 2 * reach) * pointsPerMetre + 2 * SideRoom,
                       (frame.height + reach) * pointsPerMetre + EndRoom);
-    const auto partCount = [&](QPageLayout::Orientation orientation) {
+    };
+    const auto partCount = [&](QSizeF size, QPageLayout::Orientation orientation) {
         const QSizeF room = roomOn(orientation);
         return partsAlong(size.width(), room.width()) * partsAlong(size.height(), room.height());
     };
-    const auto orientation = partCount(Portrait) < partCount(Landscape) ? Portrait : Landscape;
+    QSizeF size;
+    QPageLayout::Orientation orientation;
+    for (double pointsPerMetre = ReadableBay / frame.smallestBay;; pointsPerMetre *= 0.8) {
+        size = sizeAt(pointsPerMetre);
+        orientation = partCount(size, Portrait) < partCount(size, Landscape) ? Portrait : Landscape;
+        if (partCount(size, orientation) <= MaxParts)
+            break;
+    }
     const QSizeF room = roomOn(orientation);
-    const int across = partsAlong(size.width(), room.width());
-    const int down = partsAlong(size.height(), room.height());
+    const int across = int(partsAlong(size.width(), room.width()));
+    const int down = int(partsAlong(size.height(), room.height()));
     const DiagramScale scale = drawing.Measure(size);
     for (int row = 0; row < down; ++row)
         for (int column = 0; column < across; ++column) {

@@ -7,6 +7,7 @@
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
+#include "support/TestFrames.h"
 
 #include <QImage>
 #include <QProcess>
@@ -371,6 +372,10 @@ private slots:
             }
         // Most members get at least one value: 380 beams and 400 column segments.
         QVERIFY2(values > 780, qPrintable(QString::number(values)));
+        // Long spans over a low storey would take sixty pages at that size; it is drawn smaller.
+        const Read wide = report(Analysed(FrameOf({40, 40, 40, 40, 40}, {0.5})));
+        const auto widePages = pagesWith(wide, true).size();
+        QVERIFY2(widePages > 1 && widePages <= 40, qPrintable(QString::number(widePages)));
     }
 };
 
