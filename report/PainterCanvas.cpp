@@ -17,10 +17,6 @@ namespace kestrum {
 
 namespace {
 
-QColor toQColor(Color c) {
-    return QColor::fromRgb(static_cast<QRgb>(c));
-}
-
 // The part of a whole-pixel area that lies on the device, cut in 64 bits: Qt itself would
 // overflow on coordinates near the 32-bit limits and fill the wrong pixels.
 QRect onDevice(const QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w,
@@ -40,11 +36,21 @@ void fill(QPainter& painter, std::int64_t x, std::int64_t y, std::int64_t w, std
         painter.fillRect(area, color);
 }
 
-QString toQString(std::string_view text) {
+int sign(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+} // namespace
+
+QColor ToQColor(Color c) {
+    return QColor::fromRgb(static_cast<QRgb>(c));
+}
+
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QPolygonF toPolygon(std::span<const Point> points) {
+QPolygonF ToPolygon(std::span<const Point> points) {
     QPolygonF polygon;
     polygon.reserve(qsizetype(points.size()));
     for (const Point& p : points)
@@ -52,27 +58,21 @@ QPolygonF toPolygon(std::span<const Point> points) {
     return polygon;
 }
 
-int sign(std::int64_t v) {
-    return (v > 0) - (v < 0);
-}
-
-} // namespace
-
 PainterCanvas::PainterCanvas(QPainter& painter, CanvasState& state)
     : painter_(painter), state_(state) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void PainterCanvas::SetPenColor(Color color) {
-    state_.penColor = toQColor(color);
+    state_.penColor = ToQColor(color);
 }
 
 void PainterCanvas::SetBrushColor(Color color) {
-    state_.brushColor = toQColor(color);
+    state_.brushColor = ToQColor(color);
 }
 
 void PainterCanvas::SetFontColor(Color color) {
-    state_.fontColor = toQColor(color);
+    state_.fontColor = ToQColor(color);
 }
 
 int PainterCanvas::FontSize() const {
@@ -122,7 +122,7 @@ void PainterCanvas::LineTo(int x, int y) {
 }
 
 void PainterCanvas::TextOut(int x, int y, std::string_view text) {
-    const QString s = toQString(text);
+    const QString s = ToQString(text);
     painter_.setFont(state_.font);
     const QFontMetrics metrics(state_.font, painter_.device());
     if (onDevice(painter_, x, y, metrics.horizontalAdvance(s), metrics.height()).isEmpty())
@@ -136,7 +136,7 @@ void PainterCanvas::Polyline(std::span<const Point> points) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setPen(QPen(state_.penColor, 1.0));
-    painter_.drawPolyline(toPolygon(points));
+    painter_.drawPolyline(ToPolygon(points));
     painter_.restore();
 }
 
@@ -145,13 +145,13 @@ void PainterCanvas::FillPolygon(std::span<const Point> points) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(state_.brushColor);
-    painter_.drawPolygon(toPolygon(points));
+    painter_.drawPolygon(ToPolygon(points));
     painter_.restore();
 }
 
 TextSize PainterCanvas::TextExtent(std::string_view text) const {
     const QFontMetrics metrics(state_.font, painter_.device());
-    return {metrics.horizontalAdvance(toQString(text)), metrics.height()};
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 } // namespace kestrum

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QPolygonF>
+#include <QString>
 
 class QPainter;
 
@@ -49,5 +51,10 @@ private:
 
 // The font's size in points, as a canvas reports it.
 int PointSizeOf(const QFont& font);
+
+// The canvas's colours, texts and points as Qt's, for every canvas drawn with a QPainter.
+QColor ToQColor(Color color);
+QString ToQString(std::string_view text);
+QPolygonF ToPolygon(std::span<const Point> points);
 
 } // namespace kestrum

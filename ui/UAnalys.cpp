@@ -97,9 +97,14 @@ void TfrmAnalys::ExportReport1Click() {
     }
     if (reportDialog_->exec() != QDialog::Accepted)
         return;
-    const QByteArray pdf = FrameReportPdf(document_->Model(), Table(), QDate::currentDate());
+    const QByteArray pdf = FrameReportPdf(document_->Model(), document_->Sections(), Table(),
+                                          frameFileName(), QDate::currentDate());
     WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
                         std::string_view(pdf.constData(), std::size_t(pdf.size())));
+}
+
+std::string TfrmAnalys::frameFileName() const {
+    return QFileInfo(QString::fromStdString(document_->FilePath())).fileName().toStdString();
 }
 
 void TfrmAnalys::Print1Click() {
@@ -108,7 +113,8 @@ void TfrmAnalys::Print1Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     printer.setFullPage(true);
-    RenderFrameReport(document_->Model(), Table(), QDate::currentDate(), printer);
+    RenderFrameReport(document_->Model(), document_->Sections(), Table(), frameFileName(),
+                      QDate::currentDate(), printer);
 }
 
 void TfrmAnalys::Elastic1Click() {

@@ -39,6 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The frame file's name as the report's title block shows it; empty for an unsaved frame.
+    std::string frameFileName() const;
+
     void Save1Click();
     void Close1Click();
     void Diagrams1Click();
