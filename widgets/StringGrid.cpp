@@ -90,6 +90,14 @@ void StringGrid::setCurrentCell(int col, int row) {
     moveCurrent(col, row, false);
 }
 
+void StringGrid::editCell(int col, int row) {
+    setCurrentCell(col, row);
+    if (!editorWanted())
+        return;
+    editor_->selectAll();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
 QRect StringGrid::selection() const {
     return QRect(QPoint(std::min(anchorCol_, currentCol_), std::min(anchorRow_, currentRow_)),
                  QPoint(std::max(anchorCol_, currentCol_), std::max(anchorRow_, currentRow_)));

@@ -53,6 +53,8 @@ public:
     int currentRow() const { return currentRow_; }
     // Clamped to the data cells and scrolled into view.
     void setCurrentCell(int col, int row);
+    // Makes the cell current and gives the focus to its editor, the whole text selected.
+    void editCell(int col, int row);
     // The selected block in cells: x and width are columns, y and height rows.
     QRect selection() const;
     // The cell's place in the viewport, or an empty rectangle while it is out of view.

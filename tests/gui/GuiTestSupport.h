@@ -78,6 +78,20 @@ public:
     QStringList texts;
 };
 
+// Clicks the editor's OK, which must refuse to close: the error box shows message and the bad
+// cell is the current one, its editor with the focus and its whole text selected for mending.
+inline void okIsRefusedAt(QDialog* dialog, CaughtErrorBoxes& boxes, StringGrid* grid, int col,
+                          int row, const QString& message) {
+    boxes.texts.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{message});
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(grid->currentCol(), col);
+    QCOMPARE(grid->currentRow(), row);
+    QTRY_VERIFY(editorOf(grid)->hasFocus());
+    QCOMPARE(editorOf(grid)->selectedText(), cellText(grid, col, row));
+}
+
 // The program's windows on a fresh model for each test function, the main window shown and the
 // preview's repaints counted. A Qt Test class derives from it after QObject and calls
 // showWindows() from init() and closeWindows() from cleanup().
