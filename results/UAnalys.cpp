@@ -112,9 +112,12 @@ void TfrmAnalys::Print1Click() {
 }
 
 void TfrmAnalys::Elastic1Click() {
-    if (!frmElastic_)
+    if (!frmElastic_) {
         frmElastic_ = new TfrmElastic(this);
-    frmElastic_->SetFrame(*model_);
+        connect(frmElastic_, &TfrmElastic::sectionsEdited, this,
+                [this](const ElasticSections& edited) { sections_ = edited; });
+    }
+    frmElastic_->SetFrame(*model_, sections_);
     frmElastic_->ShowModal();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elastic/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "model/TextTable.h"
 #include "widgets/ModalDialog.h"
@@ -50,6 +51,7 @@ private:
     const kestrum::FrameModel* model_ = nullptr;
     SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
     TfrmElastic* frmElastic_ = nullptr;      // made on first use
+    kestrum::ElasticSections sections_;      // the elastic check's, as last edited
     TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use
     QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
