@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -93,6 +96,20 @@ private:
 
 namespace {
 
+// Wide enough to show the text whole beside the caret, inside the frame and margins the style
+// draws around it.
+int widthToShow(const QLineEdit* edit, const QString& text) {
+    constexpr int lineEditMargins = 2 * 2 + 1; // QLineEdit's own margins, and the caret
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const QSize contents(edit->fontMetrics().horizontalAdvance(text) + lineEditMargins +
+                             margins.left() + margins.right(),
+                         edit->fontMetrics().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+}
+
 // Shows the number from its first digit, as a long one would otherwise be scrolled to its end.
 void setNumber(QLineEdit* edit, double v) {
     edit->setText(QString::fromStdString(FormatNumber(v)));
@@ -154,6 +171,14 @@ TfrmElastic::TfrmElastic(QWidget* parent)
     setNumber(ui->edBeamDepth, DefaultBeamDepth);
     setNumber(ui->edColumnWidth, DefaultColumnWidth);
     setNumber(ui->edColumnDepth, DefaultColumnDepth);
+    // Every section field as wide as the longest default, so that none is cut at any scale.
+    const QList<QLineEdit*> sectionFields = {ui->edE, ui->edBeamA, ui->edBeamI, ui->edColumnA,
+                                             ui->edColumnI};
+    int fieldWidth = 0;
+    for (const QLineEdit* edit : sectionFields)
+        fieldWidth = std::max(fieldWidth, widthToShow(edit, edit->text()));
+    for (QLineEdit* edit : sectionFields)
+        edit->setMinimumWidth(fieldWidth);
 
     for (QLineEdit* edit : {ui->edE, ui->edBeamA, ui->edBeamI, ui->edColumnA, ui->edColumnI}) {
         connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TfrmElastic::SectionsChange));

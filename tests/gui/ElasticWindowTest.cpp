@@ -39,6 +39,7 @@ private slots:
     void cleanup();
 
     void showsTheStartupFramesComparison();
+    void everyFieldShowsItsWholeValue();
     void reSolvesAsTheSectionsAndTheSwitchChange();
     void aBadValueIsShownAndReportedOnReturn();
     void messagesNameTheField_data();
@@ -88,6 +89,13 @@ void ElasticWindowTest::showsTheStartupFramesComparison() {
     QVERIFY(!table->index(3, 5).data(Qt::BackgroundRole).isValid());             // mid-span, 1.44
     QCOMPARE(table->index(1, 5).data().toString(), QString::fromUtf8("\u2013")); // no ratio
     QVERIFY(part<QLabel>("lblSigns")->text().contains("sagging +"));
+}
+
+void ElasticWindowTest::everyFieldShowsItsWholeValue() {
+    QCOMPARE(fieldsCut(&*window), QStringList());
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QCOMPARE(fieldsCut(&*window), QStringList());
 }
 
 void ElasticWindowTest::reSolvesAsTheSectionsAndTheSwitchChange() {

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -55,6 +57,30 @@ inline void closeWithoutOk(QDialog* dialog, const QString& how) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
     }
+}
+
+// Whether the edit box shows its whole text: the text fits between QLineEdit's own 2-pixel
+// margins inside the contents area its style gives it.
+inline bool showsWholeText(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit) -
+        edit->textMargins();
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= contents.width() - 2 * 2;
+}
+
+// The names of the window's edit boxes that cut their text, the grids' cell editors left out.
+inline QStringList fieldsCut(const QWidget* window) {
+    QStringList cut;
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const bool cellEditor =
+            qobject_cast<const StringGrid*>(edit->parentWidget()->parentWidget());
+        if (edit->isVisible() && !cellEditor && !showsWholeText(edit))
+            cut << edit->objectName();
+    }
+    return cut;
 }
 
 inline QString cellText(StringGrid* grid, int col, int row) {
