@@ -15,40 +15,47 @@ std::string withMark(const char* first, const char* last, char mark) {
     return text;
 }
 
-void addCompared(std::vector<ComparisonRow>& rows, int k, const std::string& member,
-                 const char* quantity, const ComparedValue& v) {
-    rows.push_back({k, member, quantity, v.Approximate, v.Elastic, v.Ratio});
-}
+struct Rows {
+    std::vector<ComparisonRow>& rows;
+    const ElasticComparison& c;
+    int k;
 
-void addElastic(std::vector<ComparisonRow>& rows, int k, const std::string& member,
-                const char* quantity, double elastic) {
-    rows.push_back({k, member, quantity, std::nullopt, elastic, std::nullopt});
-}
+    void compared(const std::string& member, const char* quantity, bool isMoment, RatioKind kind,
+                  int index) {
+        const ComparedValue& v = c.At(kind, index, k);
+        rows.push_back({k, member, quantity, isMoment, ShownValue(kind, v.Approximate),
+                        ShownValue(kind, v.Elastic), v.Ratio});
+    }
+    void elastic(const std::string& member, const char* quantity, bool isMoment, double value) {
+        rows.push_back({k, member, quantity, isMoment, std::nullopt, value, std::nullopt});
+    }
+};
 
 } // namespace
 
 std::vector<ComparisonRow> ComparisonRows(const ElasticComparison& c, const ElasticResults& e) {
     std::vector<ComparisonRow> rows;
-    rows.reserve(static_cast<std::size_t>(c.StoreyCount) * (7 * c.AxisCount));
+    rows.reserve(static_cast<std::size_t>(c.StoreyCount) * (11 * c.AxisCount));
     for (int k = 1; k <= c.StoreyCount; ++k) {
+        Rows add{rows, c, k};
         for (int j = 1; j < c.AxisCount; ++j) {
             const std::string beam = BeamName(j);
             const ElasticBeam& b = e.Beam[j][k];
-            addCompared(rows, k, beam, "Support moment", c.At(RatioKind::BeamSupportMoment, j, k));
-            addElastic(rows, k, beam, "Left end moment", b.MLeft);
-            addElastic(rows, k, beam, "Right end moment", b.MRight);
-            addCompared(rows, k, beam, "Mid-span moment", c.At(RatioKind::BeamMidspanMoment, j, k));
-            addCompared(rows, k, beam, "Shear", c.At(RatioKind::BeamShear, j, k));
-            addElastic(rows, k, beam, "Axial force T", b.T);
+            add.compared(beam, "Support moment", true, RatioKind::BeamSupportMoment, j);
+            add.elastic(beam, "Left end moment", true, b.MLeft);
+            add.elastic(beam, "Right end moment", true, b.MRight);
+            add.compared(beam, "Mid-span moment", true, RatioKind::BeamMidspanMoment, j);
+            add.compared(beam, "Shear", false, RatioKind::BeamShear, j);
+            add.elastic(beam, "Axial force T", false, b.T);
         }
         for (int i = 1; i <= c.AxisCount; ++i) {
             const std::string column = ColumnName(i);
             const ElasticColumn& col = e.Column[i][k];
-            addCompared(rows, k, column, "Axial force N", c.At(RatioKind::ColumnAxialForce, i, k));
-            addCompared(rows, k, column, "Moment increment",
-                        c.At(RatioKind::ColumnMomentIncrement, i, k));
-            addElastic(rows, k, column, "Top moment", col.MTop);
-            addElastic(rows, k, column, "Bottom moment", col.MBottom);
+            add.compared(column, "Axial force N", false, RatioKind::ColumnAxialForce, i);
+            add.compared(column, "Moment increment", true, RatioKind::ColumnMomentIncrement, i);
+            add.elastic(column, "Top moment", true, col.MTop);
+            add.elastic(column, "Bottom moment", true, col.MBottom);
+            add.elastic(column, "Shear", false, col.V);
         }
     }
     return rows;
@@ -74,14 +81,15 @@ std::string ShortestNumber(double v) {
 }
 
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
-    std::string csv = "storey,member,quantity,approximate,elastic,ratio\n";
+    std::string csv = "storey,member,quantity,approximate_kgm,elastic_kgm,approximate_kg,"
+                      "elastic_kg,ratio\n";
     for (const ComparisonRow& r : rows) {
         // Appended piece by piece: GCC 12 at -O3 warns about a chain of string sums.
         csv.append(FormatInteger(r.Storey)).append(",").append(r.Member).append(",");
-        csv.append(r.Quantity).append(",");
+        csv.append(r.Quantity).append(r.IsMoment ? "," : ",,,");
         if (r.Approximate)
             csv += ShortestNumber(*r.Approximate);
-        csv.append(",").append(ShortestNumber(r.Elastic)).append(",");
+        csv.append(",").append(ShortestNumber(r.Elastic)).append(r.IsMoment ? ",,," : ",");
         if (r.Ratio)
             csv += ShortestNumber(*r.Ratio);
         csv += "\n";

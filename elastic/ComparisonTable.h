@@ -13,10 +13,12 @@
 
 namespace kestrum {
 
+// Values as shown: beam moments sagging +, hogging -, and the other signs the legend gives.
 struct ComparisonRow {
     int Storey;
     std::string Member;   // "beam 1-2", "column 3"
     std::string Quantity; // "Support moment", ...
+    bool IsMoment;        // in kg·m, else a force in kg
     std::optional<double> Approximate;
     double Elastic;
     std::optional<double> Ratio;
@@ -33,7 +35,8 @@ std::string FormatShortNumber(double v, char mark);
 std::string FormatRatio(double ratio, char mark);
 
 // Comma-separated text, a heading line then one line a row, numbers as the shortest text that
-// reads back to the same double, an empty field where there is no value.
+// reads back to the same double, an empty field where there is no value. A row's values go in the
+// pair of columns of its unit, which the heading names as the batch tool's does: "_kgm", "_kg".
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 
 // The shortest text that reads back to v ("0.1", "2100000000", "1e-05").

@@ -77,14 +77,27 @@ ElasticComparison CompareWithApproximate(const FrameModel& analysed,
     return c;
 }
 
+double ShownValue(RatioKind kind, double value) {
+    return kind == RatioKind::BeamSupportMoment ? 0.0 - value : value; // never "-0"
+}
+
 std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& c, RatioKind kind) {
+    // Far above the rounding of a solve, far below the two decimals shown.
+    constexpr double sameRatio = 1e-9;
     const int members = IsBeamKind(kind) ? c.AxisCount - 1 : c.AxisCount;
     std::optional<WorstRatio> worst;
-    for (int k = 1; k <= c.StoreyCount; ++k)
-        for (int m = 1; m <= members; ++m)
-            if (const auto& ratio = c.At(kind, m, k).Ratio;
-                ratio && (!worst || *ratio < worst->Ratio))
-                worst = WorstRatio{kind, *ratio, m, k};
+    for (int k = 1; k <= c.StoreyCount; ++k) {
+        for (int m = 1; m <= members; ++m) {
+            const ComparedValue& v = c.At(kind, m, k);
+            if (v.Ratio && (!worst || *v.Ratio < worst->Ratio - sameRatio * std::abs(worst->Ratio)))
+                worst = WorstRatio{kind,
+                                   *v.Ratio,
+                                   m,
+                                   k,
+                                   ShownValue(kind, v.Approximate),
+                                   ShownValue(kind, v.Elastic)};
+        }
+    }
     return worst;
 }
 
@@ -116,8 +129,11 @@ std::string WorstRatioText(const WorstRatio& worst, char mark) {
     const std::string ratio = FormatRatio(worst.Ratio, mark);
     const std::string member =
         IsBeamKind(worst.Kind) ? BeamName(worst.Member) : ColumnName(worst.Member);
-    return std::string(RatioKindName(worst.Kind)) + ": approximate as low as " + ratio +
-           " of elastic, " + member + ", storey " + FormatInteger(worst.Storey);
+    std::string text = RatioKindName(worst.Kind);
+    text.append(": approximate as low as ").append(ratio).append(" of elastic (");
+    text.append(FormatShortNumber(worst.Approximate, mark)).append(" / ");
+    text.append(FormatShortNumber(worst.Elastic, mark)).append("), ").append(member);
+    return text.append(", storey ").append(FormatInteger(worst.Storey));
 }
 
 } // namespace kestrum

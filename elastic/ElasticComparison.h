@@ -50,17 +50,25 @@ struct ElasticComparison {
 // decides which elastic value is its counterpart, so negated loads give the same ratios.
 ElasticComparison CompareWithApproximate(const FrameModel& analysed, const ElasticResults& elastic);
 
+// A compared value as the user reads it. Support moments are compared as the hogging magnitudes
+// the approximate analysis gives, and shown signed, hogging negative, as every other beam moment.
+double ShownValue(RatioKind kind, double value);
+
 // The lowest ratio of a kind: where the quick method is furthest on the unsafe side.
 struct WorstRatio {
     RatioKind Kind;
     double Ratio;
     int Member; // span or column line
     int Storey;
+    double Approximate = 0; // the compared values, as shown
+    double Elastic = 0;
 };
+// Ratios that differ only by rounding (mirrored members of a symmetric frame) count as equal, and
+// the first of them in reading order is the lowest: storeys from the top, then left to right.
 std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& comparison, RatioKind kind);
 
-// "Support moments: approximate as low as 0.48 of elastic, beam 1-2, storey 1", the ratio with
-// two decimals and the given decimal mark.
+// "Support moments: approximate as low as 0.48 of elastic (-720 / -1500.4), beam 1-2, storey 1",
+// the ratio with two decimals, the values with six digits, with the given decimal mark.
 std::string WorstRatioText(const WorstRatio& worst, char mark);
 
 // "beam 1-2" (between column lines 1 and 2), "column 3".

@@ -36,10 +36,14 @@ void FillSpanTables(const FrameModel& model, TextTable& spans, TextTable& height
 }
 
 void ReadSpanTables(const TextTable& spans, const TextTable& heights, FrameModel& model) {
+    EntryArray lengths = model.SpanLength;
+    EntryArray storeyHeights = model.StoreyHeight;
     for (int j = 1; j <= model.AxisCount - 1; ++j)
-        model.SpanLength[j] = ParseStored(spans.Cell(1, j));
+        lengths[j] = ParseStored(spans.Cell(1, j));
     for (int k = 1; k <= model.StoreyCount; ++k)
-        model.StoreyHeight[k] = ParseStored(heights.Cell(1, k));
+        storeyHeights[k] = ParseStored(heights.Cell(1, k));
+    model.SpanLength = lengths;
+    model.StoreyHeight = storeyHeights;
 }
 
 void FillLoadTable(const FrameModel& model, TextTable& loads) {
@@ -62,9 +66,24 @@ std::vector<std::string> LoadTargets(const FrameModel& model) {
 }
 
 void ReadLoadTable(const TextTable& loads, FrameModel& model) {
+    MemberArray beamLoads = model.BeamLoad;
     for (int j = 1; j <= model.AxisCount - 1; ++j)
         for (int k = 1; k <= model.StoreyCount; ++k)
-            model.BeamLoad[j][k] = ParseStored(loads.Cell(j, k));
+            beamLoads[j][k] = ParseStored(loads.Cell(j, k));
+    model.BeamLoad = beamLoads;
+}
+
+std::optional<UnreadableCell> FirstUnreadableCell(const TextTable& values) {
+    for (int col = 1; col < values.ColCount(); ++col) {
+        for (int row = 1; row < values.RowCount(); ++row) {
+            try {
+                ParseStored(values.Cell(col, row));
+            } catch (const KestrumError& error) {
+                return UnreadableCell{col, row, error.what()};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kestrum

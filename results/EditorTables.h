@@ -1,13 +1,14 @@
 #pragma once
 
 // The editors' tables of texts: filled from the model at each opening, read back into it on OK.
-// Reading stores each value as soon as it is parsed, so a cell that fails (its text is not a
-// number, or the number is beyond the double range) ends the reading with the values before it
-// stored and the rest as they were.
+// A cell that fails to read (its text is not a number, or the number is beyond the double range)
+// ends the reading with its error and the model as it was: an editor checks its cells with
+// FirstUnreadableCell before it closes, so the user can mend them without losing the rest.
 
 #include "model/FrameModel.h"
 #include "model/TextTable.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,15 @@ void FillLoadTable(const FrameModel& model, TextTable& loads);
 std::vector<std::string> LoadTargets(const FrameModel& model);
 // Column by column, each from the top storey down.
 void ReadLoadTable(const TextTable& loads, FrameModel& model);
+
+// A value cell whose text would not read back: its place and the error's message.
+struct UnreadableCell {
+    int Col;
+    int Row;
+    std::string Message;
+};
+// The first value cell of a filled table that fails to read, column by column and each from the
+// top down, as the Read functions read them; none when every one reads.
+std::optional<UnreadableCell> FirstUnreadableCell(const TextTable& values);
 
 } // namespace kestrum

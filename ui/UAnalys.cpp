@@ -118,9 +118,12 @@ void TfrmAnalys::Print1Click() {
 }
 
 void TfrmAnalys::Elastic1Click() {
-    if (!frmElastic_)
+    if (!frmElastic_) {
         frmElastic_ = new TfrmElastic(this);
-    frmElastic_->SetFrame(document_->Model());
+        connect(frmElastic_, &TfrmElastic::sectionsEdited, this,
+                [this](const ElasticSections& edited) { document_->SetSections(edited); });
+    }
+    frmElastic_->SetFrame(document_->Model(), document_->Sections());
     frmElastic_->ShowModal();
 }
 

@@ -20,19 +20,26 @@ class SaveFileDialog;
 
 // The elastic check window: the sections and the axial-deformation switch, re-solved as they
 // change, and the approximate results beside the elastic ones with their ratios; saves as CSV.
+// The sections belong to the caller: it gives them with the frame and stores those the user
+// edits, as sectionsEdited reports them.
 class TfrmElastic : public ModalDialog {
     Q_OBJECT
 public:
     explicit TfrmElastic(QWidget* parent = nullptr);
     ~TfrmElastic() override;
 
-    // Takes the frame with its approximate results and solves it with the sections shown.
-    // Throws ElasticDomainError for a frame outside the elastic check's domain, keeping the frame
-    // shown before.
-    void SetFrame(const FrameModel& analysed);
+    // Takes the frame with its approximate results, shows the sections and solves. Throws
+    // ElasticDomainError for a frame outside the elastic check's domain, keeping the frame and
+    // the sections shown before.
+    void SetFrame(const FrameModel& analysed, const ElasticSections& sections);
 
     // The rows the table shows; none while the sections hold a bad value.
     const std::vector<ComparisonRow>& Rows() const { return rows_; }
+
+signals:
+    // The user changed the sections to a valid set (each value a number above zero); sent after
+    // the solve, whether or not it succeeded.
+    void sectionsEdited(const kestrum::ElasticSections& sections);
 
 private:
     void SectionsChange();
@@ -43,7 +50,9 @@ private:
 
     // The sections as typed; throws the conversion error or ElasticDomainError for a bad value.
     ElasticSections readSections() const;
-    void fillRectangle(QLineEdit* width, QLineEdit* depth, QLineEdit* area, QLineEdit* inertia);
+    void showSections(const ElasticSections& sections);
+    void fillRectangle(const char* member, QLineEdit* width, QLineEdit* depth, QLineEdit* area,
+                       QLineEdit* inertia);
     void showResults(const ElasticSections& sections);
     void showProblem(const std::string& message);
 
@@ -51,6 +60,7 @@ private:
     ComparisonItemModel* table_;
     SaveFileDialog* SaveDialog1 = nullptr; // made on the first save
     FrameModel frame_;
+    bool filling_ = false; // the fields are being set together: no solve for each
     std::vector<ComparisonRow> rows_;
     QString fileName_ = "Kestrum-Elastic.csv"; // the last confirmed save, full path
 };

@@ -1,6 +1,8 @@
 #include "ui/UGrid.h"
 
+#include "ui/CellCheck.h"
 #include "ui_UGrid.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/StringGrid.h"
 
 namespace kestrum {
@@ -16,11 +18,17 @@ TfrmGrid::TfrmGrid(QWidget* parent)
     for (StringGrid* grid : {ui->sgL, ui->sgH})
         grid->setColCount(2);
     ui->sgL->setFocus();
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ui->Button2, &QPushButton::clicked, this, Guarded(this, &TfrmGrid::Button2Click));
     connect(ui->Button1, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 TfrmGrid::~TfrmGrid() = default;
+
+void TfrmGrid::Button2Click() {
+    CheckGridCells(*ui->sgL);
+    CheckGridCells(*ui->sgH);
+    done(mrOk);
+}
 
 StringGrid& TfrmGrid::sgL() {
     return *ui->sgL;

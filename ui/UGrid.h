@@ -12,7 +12,8 @@ class TfrmGrid;
 class StringGrid;
 
 // The span and storey-height editor: two grids of texts that the main window fills from the
-// model and reads back on OK. It has no handlers of its own.
+// model and reads back on OK. OK closes it only when every value cell reads, so that reading
+// cannot fail.
 class TfrmGrid : public ModalDialog {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
     StringGrid& sgH();
 
 private:
+    void Button2Click();
+
     QScopedPointer<Ui::TfrmGrid> ui;
 };
 

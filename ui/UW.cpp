@@ -1,6 +1,7 @@
 #include "ui/UW.h"
 
 #include "numeric/NumberText.h"
+#include "ui/CellCheck.h"
 #include "ui_UW.h"
 #include "widgets/Anchors.h"
 #include "widgets/HandlerGuard.h"
@@ -35,7 +36,7 @@ TfrmW::TfrmW(QWidget* parent)
     Anchors::Apply(ui->Button1, Qt::RightEdge | Qt::BottomEdge);
     ui->sgW->setFocus();
 
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ui->Button2, &QPushButton::clicked, this, Guarded(this, &TfrmW::Button2Click));
     connect(ui->Button1, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(ui->btnGo, &QPushButton::clicked, this, Guarded(this, &TfrmW::btnGoClick));
 }
@@ -48,6 +49,11 @@ StringGrid& TfrmW::sgW() {
 
 QComboBox& TfrmW::cbW() {
     return *ui->cbW;
+}
+
+void TfrmW::Button2Click() {
+    CheckGridCells(*ui->sgW);
+    done(mrOk);
 }
 
 void TfrmW::btnGoClick() {

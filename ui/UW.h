@@ -14,7 +14,8 @@ class TfrmW;
 class StringGrid;
 
 // The uniform load editor: a grid of load texts that the main window fills from the model and
-// reads back on OK; GO fills cells of the grid, never the model.
+// reads back on OK, which closes it only when every cell reads; GO fills cells of the grid, never
+// the model.
 class TfrmW : public ModalDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
 
 private:
     void btnGoClick();
+    void Button2Click();
 
     QScopedPointer<Ui::TfrmW> ui;
 };

@@ -1,5 +1,7 @@
 #include "widgets/StringGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -88,6 +90,14 @@ void StringGrid::setColWidth(int col, int width) {
 
 void StringGrid::setCurrentCell(int col, int row) {
     moveCurrent(col, row, false);
+}
+
+void StringGrid::editCell(int col, int row) {
+    setCurrentCell(col, row);
+    if (!editorWanted())
+        return;
+    editor_->selectAll();
+    editor_->setFocus(Qt::OtherFocusReason);
 }
 
 QRect StringGrid::selection() const {
@@ -226,8 +236,43 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
-    if (!navigate(event->key(), event->modifiers()))
+    if (event->matches(QKeySequence::Copy))
+        copySelection();
+    else if (!navigate(event->key(), event->modifiers()))
         QAbstractScrollArea::keyPressEvent(event);
+}
+
+void StringGrid::copySelection() const {
+    const QRect block = selection();
+    QStringList lines;
+    for (int row = block.top(); row <= block.bottom(); ++row) {
+        QStringList cells;
+        for (int col = block.left(); col <= block.right(); ++col)
+            cells << QString::fromStdString(table_.Cell(col, row));
+        lines << cells.join('\t');
+    }
+    QApplication::clipboard()->setText(lines.join('\n') + '\n');
+}
+
+// A spreadsheet ends its block with a line break, and may end its lines with a carriage return.
+bool StringGrid::pasteBlock() {
+    QString text = QApplication::clipboard()->text();
+    if (!text.contains('\t') && !text.contains('\n'))
+        return false;
+    text.remove('\r');
+    if (text.endsWith('\n'))
+        text.chop(1);
+    const QStringList lines = text.split('\n');
+    for (int r = 0; r < lines.size() && currentRow_ + r < rowCount(); ++r) {
+        const QStringList cells = lines[r].split('\t');
+        for (int c = 0; c < cells.size() && currentCol_ + c < colCount(); ++c) {
+            table_.SetCell(currentCol_ + c, currentRow_ + r, cells[c].toStdString());
+            emit cellEdited(currentCol_ + c, currentRow_ + r);
+        }
+    }
+    loadEditor();
+    viewport()->update();
+    return true;
 }
 
 // A tab order set after the grid was built leaves the editor behind at the end of the window's
@@ -281,6 +326,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
 // Left and Right leave the cell only from the very start or end of an unselected text.
 bool StringGrid::editorKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Paste))
+        return pasteBlock();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -5,6 +5,10 @@
 // Shift and the arrows; editable, the current data cell always shows an editor, and every
 // keystroke in it is written into the table, so the table always holds what the cells show.
 //
+// Ctrl+C copies the selected block and Ctrl+V in an editable grid pastes one, as a spreadsheet
+// does: tab-separated columns, line-separated rows, pasted from the current cell on and clipped
+// to the grid. A text of a single line without tabs is pasted into the cell's own text.
+//
 // Every cell is followed by a one-pixel slot on its right and below it, where the line between
 // cells is drawn: always around heading cells, between data cells only with gridLines.
 
@@ -53,6 +57,8 @@ public:
     int currentRow() const { return currentRow_; }
     // Clamped to the data cells and scrolled into view.
     void setCurrentCell(int col, int row);
+    // Makes the cell current and gives the focus to its editor, the whole text selected.
+    void editCell(int col, int row);
     // The selected block in cells: x and width are columns, y and height rows.
     QRect selection() const;
     // The cell's place in the viewport, or an empty rectangle while it is out of view.
@@ -108,6 +114,8 @@ private:
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
     bool editorKey(QKeyEvent* event);
     void toggleEditorSelection();
+    void copySelection() const;
+    bool pasteBlock();
     int sizingColAt(QPoint pos) const;
     void paintCell(QPainter& painter, int col, int row, const QRect& selected) const;
 

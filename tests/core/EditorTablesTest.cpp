@@ -81,14 +81,13 @@ struct BadCell {
     int row;
     const char* text;
     const char* message;
-    int spansStored;
-    int heightsStored;
 };
 
 class SpanTablesBadCell : public testing::TestWithParam<BadCell> {};
 
-// Three spans and five storeys, every value typed anew as 5 or 2, one of them bad.
-TEST_P(SpanTablesBadCell, StopsTheReadingThere) {
+// Three spans and five storeys, every value typed anew as 5 or 2, one of them bad: it is found
+// before the reading, and the reading stores nothing.
+TEST_P(SpanTablesBadCell, IsFoundAndStopsTheWholeReading) {
     const BadCell& bad = GetParam();
     FrameModel m = StartUpFrame(4, 5);
     TextTable spans, heights;
@@ -98,6 +97,12 @@ TEST_P(SpanTablesBadCell, StopsTheReadingThere) {
     for (int k = 1; k <= 5; ++k)
         heights.SetCell(1, k, "2");
     (bad.spanGrid ? spans : heights).SetCell(1, bad.row, bad.text);
+    const auto found = FirstUnreadableCell(bad.spanGrid ? spans : heights);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Col, 1);
+    EXPECT_EQ(found->Row, bad.row);
+    EXPECT_EQ(found->Message, bad.message);
+    EXPECT_FALSE(FirstUnreadableCell(bad.spanGrid ? heights : spans));
     try {
         ReadSpanTables(spans, heights, m);
         FAIL() << "no error";
@@ -105,17 +110,17 @@ TEST_P(SpanTablesBadCell, StopsTheReadingThere) {
         EXPECT_STREQ(e.what(), bad.message);
     }
     for (int j = 1; j <= 3; ++j)
-        EXPECT_EQ(m.SpanLength[j], j <= bad.spansStored ? 5.0 : 4.0) << j;
+        EXPECT_EQ(m.SpanLength[j], 4.0) << j;
     for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(m.StoreyHeight[k], k <= bad.heightsStored ? 2.0 : 3.0) << k;
+        EXPECT_EQ(m.StoreyHeight[k], 3.0) << k;
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EditorTables, SpanTablesBadCell, testing::Values(
-    BadCell{"FirstSpan",         true,  1, "abc",   "'abc' is not a valid floating point value", 0, 0},
-    BadCell{"EmptiedLastSpan",   true,  3, "",      "'' is not a valid floating point value",    2, 0},
-    BadCell{"FirstStorey",       false, 1, "4,5",   "'4,5' is not a valid floating point value", 3, 0},
-    BadCell{"StoreyBeyondDouble", false, 4, "1e400", "Floating point overflow",                  3, 3}),
+    BadCell{"FirstSpan",          true,  1, "abc",   "'abc' is not a valid floating point value"},
+    BadCell{"EmptiedLastSpan",    true,  3, "",      "'' is not a valid floating point value"},
+    BadCell{"FirstStorey",        false, 1, "4,5",   "'4,5' is not a valid floating point value"},
+    BadCell{"StoreyBeyondDouble", false, 4, "1e400", "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -125,12 +130,12 @@ struct BadLoad {
     int row;
     const char* text;
     const char* message;
-    int stored; // column by column, each from the top storey down
 };
 
 class LoadTableBadCell : public testing::TestWithParam<BadLoad> {};
 
-TEST_P(LoadTableBadCell, StopsTheReadingThere) {
+// Another bad cell after it in reading order, column by column, each from the top storey down.
+TEST_P(LoadTableBadCell, IsTheFirstFoundAndStopsTheWholeReading) {
     const BadLoad& bad = GetParam();
     FrameModel m = StartUpFrame(4, 5);
     TextTable loads;
@@ -138,7 +143,13 @@ TEST_P(LoadTableBadCell, StopsTheReadingThere) {
     for (int j = 1; j <= 3; ++j)
         for (int k = 1; k <= 5; ++k)
             loads.SetCell(j, k, "5");
+    loads.SetCell(3, 5, "later");
     loads.SetCell(bad.col, bad.row, bad.text);
+    const auto found = FirstUnreadableCell(loads);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Col, bad.col);
+    EXPECT_EQ(found->Row, bad.row);
+    EXPECT_EQ(found->Message, bad.message);
     try {
         ReadLoadTable(loads, m);
         FAIL() << "no error";
@@ -147,13 +158,22 @@ TEST_P(LoadTableBadCell, StopsTheReadingThere) {
     }
     for (int j = 1; j <= 3; ++j)
         for (int k = 1; k <= 5; ++k)
-            EXPECT_EQ(m.BeamLoad[j][k], (j - 1) * 5 + k <= bad.stored ? 5.0 : 1000.0) << j << k;
+            EXPECT_EQ(m.BeamLoad[j][k], 1000.0) << j << k;
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(EditorTables, LoadTableBadCell, testing::Values(
-    BadLoad{"FirstCell",              1, 1, "abc",   "'abc' is not a valid floating point value", 0},
-    BadLoad{"EmptiedLastCellOfSpan2", 2, 5, "",      "'' is not a valid floating point value",    9},
-    BadLoad{"BeyondDoubles",          3, 2, "1e400", "Floating point overflow",                   11}),
+    BadLoad{"FirstCell",              1, 1, "abc",   "'abc' is not a valid floating point value"},
+    BadLoad{"EmptiedLastCellOfSpan2", 2, 5, "",      "'' is not a valid floating point value"},
+    BadLoad{"BeyondDoubles",          3, 2, "1e400", "Floating point overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(EditorTables, EveryCellReadsAfterFilling) {
+    const FrameModel m = StartUpFrame(4, 5);
+    TextTable spans, heights, loads;
+    FillSpanTables(m, spans, heights);
+    FillLoadTable(m, loads);
+    for (const TextTable* table : {&spans, &heights, &loads})
+        EXPECT_FALSE(FirstUnreadableCell(*table));
+}

@@ -1,9 +1,11 @@
 #include "elastic/ElasticComparison.h"
 
 #include "ElasticFrames.h"
+#include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kestrum;
@@ -146,11 +148,14 @@ TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
     for (int kind = 0; kind < RatioKindCount; ++kind) {
         const auto worst = FindWorstRatio(c, static_cast<RatioKind>(kind));
         ASSERT_TRUE(worst);
+        const ComparedValue& at = c.At(worst->Kind, worst->Member, worst->Storey);
+        EXPECT_EQ(worst->Approximate, ShownValue(worst->Kind, at.Approximate));
+        EXPECT_EQ(worst->Elastic, ShownValue(worst->Kind, at.Elastic));
         const int members = IsBeamKind(worst->Kind) ? 3 : 4;
         for (int k = 1; k <= 5; ++k)
             for (int m = 1; m <= members; ++m)
                 if (const auto r = c.At(worst->Kind, m, k).Ratio) {
-                    EXPECT_GE(*r, worst->Ratio);
+                    EXPECT_GE(*r, worst->Ratio - 1e-9 * worst->Ratio); // or equal but for rounding
                 }
         EXPECT_EQ(c.At(worst->Kind, worst->Member, worst->Storey).Ratio, worst->Ratio);
     }
@@ -160,16 +165,68 @@ TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
         const char* text;
     };
     const Case cases[] = {
-        {{RatioKind::BeamSupportMoment, 0.4812, 1, 1},
+        {{RatioKind::BeamSupportMoment, 0.4812, 1, 1, -720, -1496.259},
          '.',
-         "Support moments: approximate as low as 0.48 of elastic, beam 1-2, storey 1"},
-        {{RatioKind::BeamMidspanMoment, 1.445, 19, 20},
+         "Support moments: approximate as low as 0.48 of elastic (-720 / -1496.26), beam 1-2, "
+         "storey 1"},
+        {{RatioKind::BeamMidspanMoment, 1.445, 19, 20, 1280.5, 886.2},
          ',',
-         "Mid-span moments: approximate as low as 1,45 of elastic, beam 19-20, storey 20"},
-        {{RatioKind::ColumnMomentIncrement, 0.0, 2, 3},
+         "Mid-span moments: approximate as low as 1,45 of elastic (1280,5 / 886,2), beam 19-20, "
+         "storey 20"},
+        {{RatioKind::ColumnMomentIncrement, 0.0, 2, 3, 0, 35.5},
          '.',
-         "Column moment increments: approximate as low as 0.00 of elastic, column 2, storey 3"},
+         "Column moment increments: approximate as low as 0.00 of elastic (0 / 35.5), column 2, "
+         "storey 3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WorstRatioText(c.worst, c.mark), c.text);
+}
+
+// A symmetric frame has its mirrored members' ratios equal but for rounding, which falls either
+// way as E changes: the lowest is always the first in reading order, on the left.
+TEST(ElasticComparison, TheLowestOfMirroredRatiosIsTheFirstInReadingOrder) {
+    const FrameModel f = analysed(StartupFrame());
+    for (double e = 1e9; e < 5e10; e *= 1.37) {
+        ElasticSections sections;
+        sections.E = e;
+        const ElasticComparison c = CompareWithApproximate(f, SolveElastic(f, sections));
+        for (int kind = 0; kind < RatioKindCount; ++kind) {
+            const auto worst = FindWorstRatio(c, static_cast<RatioKind>(kind));
+            ASSERT_TRUE(worst);
+            const int mirror = (IsBeamKind(worst->Kind) ? 4 : 5) - worst->Member;
+            EXPECT_LE(worst->Member, mirror) << "kind " << kind << ", E " << e;
+        }
+    }
+}
+
+// The table and its CSV give each quantity the sign the diagrams draw: support moments hogging,
+// negative, as the end moments they are compared with; column shears as the diagrams' +X push.
+TEST(ElasticComparison, TableRowsAndCsvUseTheDiagramsSigns) {
+    const FrameModel f = analysed(StartupFrame());
+    const ElasticResults e = SolveElastic(f, ElasticSections{});
+    const std::vector<ComparisonRow> rows = ComparisonRows(CompareWithApproximate(f, e), e);
+    ASSERT_EQ(rows.size(), std::size_t(5 * (3 * 6 + 4 * 5)));
+    const ComparisonRow& support = rows[0]; // beam 1-2, storey 1
+    EXPECT_EQ(support.Quantity, "Support moment");
+    EXPECT_EQ(support.Approximate, -f.BeamMomentNeg[1][1]);
+    EXPECT_EQ(support.Elastic, std::min(e.Beam[1][1].MLeft, e.Beam[1][1].MRight));
+    EXPECT_LT(support.Elastic, 0);
+    const ComparisonRow& columnShear = rows[3 * 6 + 4]; // column 1, storey 1
+    EXPECT_EQ(columnShear.Member, "column 1");
+    EXPECT_EQ(columnShear.Quantity, "Shear");
+    EXPECT_EQ(columnShear.Elastic, e.Column[1][1].V);
+    EXPECT_NE(columnShear.Elastic, 0);
+
+    const std::string csv = ComparisonCsv(rows);
+    const auto line = [&](int n) {
+        std::size_t from = 0;
+        for (int i = 0; i < n; ++i)
+            from = csv.find('\n', from) + 1;
+        return csv.substr(from, csv.find('\n', from) - from);
+    };
+    EXPECT_EQ(line(0), "storey,member,quantity,approximate_kgm,elastic_kgm,approximate_kg,"
+                       "elastic_kg,ratio");
+    EXPECT_EQ(line(1), "1,beam 1-2,Support moment,-720," + ShortestNumber(support.Elastic) + ",,," +
+                           ShortestNumber(*support.Ratio));
+    EXPECT_EQ(line(3 * 6 + 5), "1,column 1,Shear,,,," + ShortestNumber(columnShear.Elastic) + ",");
 }

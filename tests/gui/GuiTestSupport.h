@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tests that drive the main window and its editors share: typing into a grid's cells,
-// reading them back, answering the error box, and the program's windows on a fresh model.
+// reading them back, answering the error box, and the program's windows on a fresh document.
 
 #include "framefile/FrameDocument.h"
 #include "gui/ModalAction.h"
@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -57,6 +59,30 @@ inline void closeWithoutOk(QDialog* dialog, const QString& how) {
     }
 }
 
+// Whether the edit box shows its whole text: the text fits between QLineEdit's own 2-pixel
+// margins inside the contents area its style gives it.
+inline bool showsWholeText(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit) -
+        edit->textMargins();
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= contents.width() - 2 * 2;
+}
+
+// The names of the window's edit boxes that cut their text, the grids' cell editors left out.
+inline QStringList fieldsCut(const QWidget* window) {
+    QStringList cut;
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const bool cellEditor =
+            qobject_cast<const StringGrid*>(edit->parentWidget()->parentWidget());
+        if (edit->isVisible() && !cellEditor && !showsWholeText(edit))
+            cut << edit->objectName();
+    }
+    return cut;
+}
+
 inline QString cellText(StringGrid* grid, int col, int row) {
     return QString::fromStdString(grid->cell(col, row));
 }
@@ -77,6 +103,20 @@ public:
 
     QStringList texts;
 };
+
+// Clicks the editor's OK, which must refuse to close: the error box shows message and the bad
+// cell is the current one, its editor with the focus and its whole text selected for mending.
+inline void okIsRefusedAt(QDialog* dialog, CaughtErrorBoxes& boxes, StringGrid* grid, int col,
+                          int row, const QString& message) {
+    boxes.texts.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{message});
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(grid->currentCol(), col);
+    QCOMPARE(grid->currentRow(), row);
+    QTRY_VERIFY(editorOf(grid)->hasFocus());
+    QCOMPARE(editorOf(grid)->selectedText(), cellText(grid, col, row));
+}
 
 // The program's windows on a fresh document for each test function, the main window shown and the
 // preview's repaints counted. A Qt Test class derives from it after QObject and calls

@@ -26,8 +26,8 @@ private slots:
     void okStoresTypedTexts();
     void closingOtherwiseChangesNothing_data();
     void closingOtherwiseChangesNothing();
-    void badCellStopsTheUpdate_data();
-    void badCellStopsTheUpdate();
+    void badCellKeepsTheEditorOpen_data();
+    void badCellKeepsTheEditorOpen();
     void goFillsCells_data();
     void goFillsCells();
     void goRejectsABadText_data();
@@ -200,43 +200,43 @@ void LoadEditorTest::closingOtherwiseChangesNothing() {
     });
 }
 
-void LoadEditorTest::badCellStopsTheUpdate_data() {
+void LoadEditorTest::badCellKeepsTheEditorOpen_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("cellsStored"); // column by column, each from the top storey down
     QTest::newRow("first cell") << 1 << 1 << "abc"
-                                << "'abc' is not a valid floating point value." << 0;
+                                << "'abc' is not a valid floating point value.";
     QTest::newRow("emptied last cell of span 2") << 2 << 5 << ""
-                                                 << "'' is not a valid floating point value." << 9;
+                                                 << "'' is not a valid floating point value.";
     QTest::newRow("beyond doubles") << 3 << 2 << "1e400"
-                                    << "Floating point overflow." << 11;
+                                    << "Floating point overflow.";
 }
 
-void LoadEditorTest::badCellStopsTheUpdate() {
+// GO fills every cell, the one under test is bad and the last one too: OK stops at each in turn,
+// column by column, with the grid kept and the model untouched until every cell reads.
+void LoadEditorTest::badCellKeepsTheEditorOpen() {
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    QFETCH(int, cellsStored);
     CaughtErrorBoxes boxes;
     edit([&](TfrmW* dialog) {
         go("5", 0);
+        typeInCell(sgW, 3, 5, "x");
         typeInCell(sgW, col, row, typed);
+        okIsRefusedAt(dialog, boxes, sgW, col, row, message);
+        QTest::keyClicks(editorOf(sgW), "5");
+        okIsRefusedAt(dialog, boxes, sgW, 3, 5, "'x' is not a valid floating point value.");
+        QCOMPARE(model.BeamLoad[1][1], 1000.0);
+        QTest::keyClicks(editorOf(sgW), "5");
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(frmW->result(), 1);
     for (int j = 1; j <= 3; ++j) {
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(model.BeamLoad[j][k], (j - 1) * 5 + k <= cellsStored ? 5.0 : 1000.0);
+            QCOMPARE(model.BeamLoad[j][k], 5.0);
     }
-
-    edit([&](TfrmW* dialog) { // the partial update, not the abandoned texts
-        QCOMPARE(cellText(sgW, col, row), QString("1000"));
-        QCOMPARE(cellText(sgW, 3, 5), QString("1000"));
-        dialog->close();
-    });
 }
 
 void LoadEditorTest::goFillsCells_data() {

@@ -1,8 +1,11 @@
 // The program's windows on a screen too small for them: a 1280 x 1024 screen scaled by two, so
 // 640 x 512 in the windows' own pixels, with a frame around every window. The main window is too
-// wide for it and the results window too high; the editors fit.
+// wide for it, the results window too high and the elastic check both; the editors fit. Every
+// edit box shows its whole value.
 
+#include "ui/UElastic.h"
 #include "gui/GuiTestSupport.h"
+#include "model/Analysis.h"
 #include "ui/UAnalys.h"
 #include "widgets/WindowPlacement.h"
 
@@ -21,11 +24,16 @@ struct Placed {
     QSize minimum;
     QRect frame;
     QRect available;
+    QStringList fieldsCut;
 };
 
 Placed placed(QWidget* window, QSize designed) {
-    return {designed, window->size(), window->minimumSize(), window->frameGeometry(),
-            window->screen()->availableGeometry()};
+    return {designed,
+            window->size(),
+            window->minimumSize(),
+            window->frameGeometry(),
+            window->screen()->availableGeometry(),
+            fieldsCut(window)};
 }
 
 // Shrunk only as far as the frame needs to fit the screen, never below its minimum, and on it.
@@ -36,6 +44,7 @@ void checkFitted(const Placed& window) {
         window.designed.boundedTo(window.available.size() - frameExtra).expandedTo(window.minimum);
     QCOMPARE(window.size, expected);
     QVERIFY(window.available.contains(window.frame));
+    QCOMPARE(window.fieldsCut, QStringList());
 }
 
 } // namespace
@@ -51,6 +60,7 @@ private slots:
     void mainWindowIsShrunkToTheScreen();
     void resultsWindowIsShrunkToTheScreen();
     void editorsThatFitKeepTheirSize();
+    void elasticCheckIsShrunkToTheScreen();
 };
 
 void ScreenFitTest::init() {
@@ -100,11 +110,30 @@ void ScreenFitTest::editorsThatFitKeepTheirSize() {
             const Placed seen = placed(dialog, dialog->size());
             QCOMPARE(seen.size, button == QByteArray("btnW") ? QSize(503, 375) : QSize(299, 411));
             QVERIFY(seen.available.contains(seen.frame));
+            QCOMPARE(seen.fieldsCut, QStringList());
             dialog->reject();
         });
         child<QPushButton>(button)->click();
         QVERIFY(editor.acted());
     }
+}
+
+void ScreenFitTest::elasticCheckIsShrunkToTheScreen() {
+    FrameModel analysed = StartupFrame();
+    ComputeBeamResults(analysed);
+    ComputeColumnResults(analysed);
+    TfrmElastic check;
+    check.SetFrame(analysed, ElasticSections{});
+    const QSize designed = check.size();
+    Placed seen;
+    const WhenModal<TfrmElastic> shown([&](TfrmElastic* window) {
+        seen = placed(window, designed);
+        window->reject();
+    });
+    check.ShowModal();
+    QVERIFY(shown.acted());
+    QVERIFY(designed.width() > 640 && designed.height() > 512);
+    checkFitted(seen);
 }
 
 int main(int argc, char* argv[]) {

@@ -25,8 +25,8 @@ private slots:
     void okStoresTypedTexts();
     void closingOtherwiseChangesNothing_data();
     void closingOtherwiseChangesNothing();
-    void badCellStopsTheUpdate_data();
-    void badCellStopsTheUpdate();
+    void badCellKeepsTheEditorOpen_data();
+    void badCellKeepsTheEditorOpen();
     void largestDoubleOverflowsUnedited();
     void keys();
     void tabOrderFromTheFirstOpening_data();
@@ -177,54 +177,53 @@ void SpanEditorTest::closingOtherwiseChangesNothing() {
     });
 }
 
-void SpanEditorTest::badCellStopsTheUpdate_data() {
+void SpanEditorTest::badCellKeepsTheEditorOpen_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("spansStored");
-    QTest::addColumn<int>("heightsStored");
     QTest::newRow("first span") << "sgL" << 1 << "abc"
-                                << "'abc' is not a valid floating point value." << 0 << 0;
+                                << "'abc' is not a valid floating point value.";
     QTest::newRow("emptied later span") << "sgL" << 3 << ""
-                                        << "'' is not a valid floating point value." << 2 << 0;
-    QTest::newRow("beyond the extended range")
-        << "sgL" << 2 << "1E4999"
-        << "'1E4999' is not a valid floating point value." << 1 << 0;
+                                        << "'' is not a valid floating point value.";
+    QTest::newRow("beyond the extended range") << "sgL" << 2 << "1E4999"
+                                               << "'1E4999' is not a valid floating point value.";
     QTest::newRow("first storey") << "sgH" << 1 << "4,5"
-                                  << "'4,5' is not a valid floating point value." << 3 << 0;
+                                  << "'4,5' is not a valid floating point value.";
     QTest::newRow("later storey beyond doubles") << "sgH" << 4 << "1e400"
-                                                 << "Floating point overflow." << 3 << 3;
+                                                 << "Floating point overflow.";
 }
 
-void SpanEditorTest::badCellStopsTheUpdate() {
+// Every cell typed anew, the one under test bad and the last storey bad too: OK stops at each
+// in turn, in reading order, with the typed cells kept and the model untouched until all read.
+void SpanEditorTest::badCellKeepsTheEditorOpen() {
     QFETCH(QString, grid);
     QFETCH(int, row);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    QFETCH(int, spansStored);
-    QFETCH(int, heightsStored);
+    StringGrid* bad = grid == "sgL" ? sgL : sgH;
     CaughtErrorBoxes boxes;
     edit([&](TfrmGrid* dialog) {
         for (int j = 1; j <= 3; ++j)
             typeInCell(sgL, 1, j, "5");
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= 4; ++k)
             typeInCell(sgH, 1, k, "2");
-        typeInCell(grid == "sgL" ? sgL : sgH, 1, row, typed);
+        typeInCell(sgH, 1, 5, "x");
+        typeInCell(bad, 1, row, typed);
+        okIsRefusedAt(dialog, boxes, bad, 1, row, message);
+        QTest::keyClicks(editorOf(bad), bad == sgL ? "5" : "2");
+        okIsRefusedAt(dialog, boxes, sgH, 1, 5, "'x' is not a valid floating point value.");
+        QCOMPARE(model.SpanLength[1], 4.0);
+        QCOMPARE(model.StoreyHeight[1], 3.0);
+        QTest::keyClicks(editorOf(sgH), "2");
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
     });
-    QCOMPARE(boxes.texts, QStringList{message});
-    QCOMPARE(paints, 0);
+    QCOMPARE(frmGrid->result(), 1);
+    QVERIFY(paints > 0);
     for (int j = 1; j <= 3; ++j)
-        QCOMPARE(model.SpanLength[j], j <= spansStored ? 5.0 : 4.0);
+        QCOMPARE(model.SpanLength[j], 5.0);
     for (int k = 1; k <= 5; ++k)
-        QCOMPARE(model.StoreyHeight[k], k <= heightsStored ? 2.0 : 3.0);
-
-    edit([&](TfrmGrid* dialog) { // the partial update, not the abandoned texts
-        QCOMPARE(cellText(sgL, 1, 3), QString(spansStored >= 3 ? "5" : "4"));
-        QCOMPARE(cellText(sgH, 1, 5), QString("3"));
-        dialog->close();
-    });
+        QCOMPARE(model.StoreyHeight[k], 2.0);
 }
 
 void SpanEditorTest::largestDoubleOverflowsUnedited() {
@@ -233,10 +232,10 @@ void SpanEditorTest::largestDoubleOverflowsUnedited() {
     edit([&](TfrmGrid* dialog) {
         QCOMPARE(cellText(sgH, 1, 2), QString("1.79769313486232E308"));
         typeInCell(sgH, 1, 1, "6");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        okIsRefusedAt(dialog, boxes, sgH, 1, 2, "Floating point overflow.");
+        dialog->reject();
     });
-    QCOMPARE(boxes.texts, QStringList{"Floating point overflow."});
-    QCOMPARE(model.StoreyHeight[1], 6.0);
+    QCOMPARE(model.StoreyHeight[1], 3.0);
     QCOMPARE(model.StoreyHeight[2], DBL_MAX);
 }
 

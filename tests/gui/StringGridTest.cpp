@@ -3,6 +3,7 @@
 
 #include "widgets/StringGrid.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
@@ -128,6 +129,9 @@ private slots:
     void editorArrowKeys_data();
     void editorArrowKeys();
     void shrinkingTheTableKeepsTheCurrentCellInRange();
+    void pasteFillsCellsFromTheCurrentOne_data();
+    void pasteFillsCellsFromTheCurrentOne();
+    void copyGivesTheSelectedBlock();
 };
 
 void StringGridTest::textStartsTwoPixelsIntoItsCell_data() {
@@ -572,6 +576,64 @@ void StringGridTest::shrinkingTheTableKeepsTheCurrentCellInRange() {
     grid.setColCount(8);
     QCOMPARE(grid.cell(7, 3), "7:3");
     QCOMPARE(QPoint(grid.currentCol(), grid.currentRow()), QPoint(2, 3));
+}
+
+// The grid's cells as text, row by row, columns split by "|".
+static QStringList cellsOf(const StringGrid& grid) {
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < grid.colCount(); ++col)
+            cells << QString::fromStdString(grid.cell(col, row));
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+void StringGridTest::pasteFillsCellsFromTheCurrentOne_data() {
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("a block, clipped at the right and bottom")
+        << QPoint(2, 2) << "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n"
+        << QStringList{"0:0|1:0|2:0", "0:1|1:1|2:1", "0:2|1:2|a", "0:3|1:3|d"};
+    QTest::newRow("one spreadsheet cell")
+        << QPoint(1, 3) << "7\n"
+        << QStringList{"0:0|1:0|2:0", "0:1|1:1|2:1", "0:2|1:2|2:2", "0:3|7|2:3"};
+    QTest::newRow("a column") << QPoint(1, 1) << "5\n6\n"
+                              << QStringList{"0:0|1:0|2:0", "0:1|5|2:1", "0:2|6|2:2",
+                                             "0:3|1:3|2:3"};
+    QTest::newRow("plain text goes into the cell's text")
+        << QPoint(1, 1) << "x y"
+        << QStringList{"0:0|1:0|2:0", "0:1|x y|2:1", "0:2|1:2|2:2", "0:3|1:3|2:3"};
+}
+
+void StringGridTest::pasteFillsCellsFromTheCurrentOne() {
+    QFETCH(QPoint, current);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, cells);
+    GridDialog dialog(4);
+    StringGrid* grid = dialog.grid;
+    QSignalSpy edited(grid, &StringGrid::cellEdited);
+    click(*grid, current.x(), current.y());
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(editorOf(*grid), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(cellsOf(*grid), cells);
+    QVERIFY(edited.count() > 0);
+    QCOMPARE(editorOf(*grid)->text(), QString::fromStdString(grid->cell(current.x(), current.y())));
+    QVERIFY(dialog.keptOpen());
+}
+
+void StringGridTest::copyGivesTheSelectedBlock() {
+    StringGrid grid;
+    grid.resize(400, 200);
+    fill(grid, 4, 4);
+    showAndActivate(grid);
+    click(grid, 1, 2);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1:2\t2:2\n1:3\t2:3\n"));
 }
 
 QTEST_MAIN(StringGridTest)
