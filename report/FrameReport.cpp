@@ -272,8 +272,8 @@ QImage momentPicture(const FrameModel& m, DiagramAnalysis analysis, double width
     CanvasState state;
     state.font = reportFont(int(7 * PictureDensity));
     PainterCanvas canvas(painter, state);
-    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment), DiagramQuantity::Moment, canvas,
-                image.width(), image.height());
+    DrawDiagram(m, Diagrams(m, analysis, DiagramQuantity::Moment), DiagramQuantity::Moment,
+                ElasticSections{}, canvas, image.width(), image.height());
     return image;
 }
 
