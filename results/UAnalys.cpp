@@ -83,7 +83,7 @@ void TfrmAnalys::Close1Click() {
 
 void TfrmAnalys::Diagrams1Click() {
     if (!frmDiagrams_)
-        frmDiagrams_ = new TfrmDiagrams(*model_, this);
+        frmDiagrams_ = new TfrmDiagrams(*model_, sections_, this);
     frmDiagrams_->Open();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elastic/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "model/TextTable.h"
 #include "widgets/ModalDialog.h"
@@ -51,6 +52,7 @@ private:
     SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
     TfrmElastic* frmElastic_ = nullptr;      // made on first use
     TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use
+    kestrum::ElasticSections sections_{};    // the diagrams' sections, until a document owns them
     QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
 

@@ -2,6 +2,7 @@
 // 640 x 512 in the windows' own pixels, with a frame around every window. The main window is too
 // wide for it and the results window too high; the editors fit.
 
+#include "diagrams/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "results/UAnalys.h"
 #include "widgets/WindowPlacement.h"
@@ -51,6 +52,7 @@ private slots:
     void mainWindowIsShrunkToTheScreen();
     void resultsWindowIsShrunkToTheScreen();
     void editorsThatFitKeepTheirSize();
+    void diagramsWindowIsShrunkToTheScreenWithItsButtons();
 };
 
 void ScreenFitTest::init() {
@@ -105,6 +107,28 @@ void ScreenFitTest::editorsThatFitKeepTheirSize() {
         child<QPushButton>(button)->click();
         QVERIFY(editor.acted());
     }
+}
+
+void ScreenFitTest::diagramsWindowIsShrunkToTheScreenWithItsButtons() {
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    Placed seen;
+    QList<QRect> buttons;
+    const WhenModal<TfrmAnalys> results([&](TfrmAnalys* window) {
+        QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+        auto* diagrams = window->findChild<TfrmDiagrams*>();
+        QVERIFY(diagrams && QTest::qWaitForWindowExposed(diagrams));
+        seen = placed(diagrams, QSize(900, 680));
+        for (const QPushButton* button : diagrams->findChildren<QPushButton*>())
+            buttons << QRect(button->mapTo(diagrams, QPoint(0, 0)), button->size());
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QVERIFY(results.acted());
+    checkFitted(seen);
+    QCOMPARE(buttons.size(), 6);
+    for (const QRect& button : buttons)
+        QVERIFY(QRect(QPoint(0, 0), seen.size).contains(button));
 }
 
 int main(int argc, char* argv[]) {
