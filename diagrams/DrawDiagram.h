@@ -17,8 +17,8 @@ inline constexpr Color ElasticColor = 0x1565C0;
 // diagrams facing each other across a bay or storey take at most FacingShare of it together, a
 // diagram on the frame's outer side at most OuterShare of the bay or storey next to it. A short
 // bay so limits only the diagrams that reach into it.
-inline constexpr double FacingShare = 0.6;
-inline constexpr double OuterShare = 0.3;
+inline constexpr double FacingShare = 0.5;
+inline constexpr double OuterShare = 0.25;
 
 // How the drawing placed the frame and its ordinates on the canvas.
 struct DiagramScale {

@@ -260,7 +260,7 @@ TEST(DrawDiagram, FacingDiagramsShareTheRoomBetweenThemSoThatAShortBayFlattensNo
     // The 12 m beams' moments stay readable beside the 0.5 m bay, less so where the elastic
     // columns' moments face each other across it.
     for (auto [a, share] :
-         {std::pair{DiagramAnalysis::Approximate, 0.3}, std::pair{DiagramAnalysis::Both, 0.12}}) {
+         {std::pair{DiagramAnalysis::Approximate, 0.3}, std::pair{DiagramAnalysis::Both, 0.1}}) {
         const Drawn d = draw(longBesideShort, DiagramQuantity::Moment, a);
         for (int k = 1; k <= 2; ++k) {
             const Reach r = reachOf(d, longBesideShort, true, 1, k);
