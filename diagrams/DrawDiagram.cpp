@@ -1,8 +1,8 @@
 #include "diagrams/DrawDiagram.h"
 
 #include "diagrams/DiagramFrame.h"
+#include "diagrams/DiagramLegend.h"
 #include "diagrams/LabelPlacer.h"
-#include "elastic/ComparisonTable.h"
 #include "model/Errors.h"
 #include "model/NumberText.h"
 
@@ -38,68 +38,10 @@ Point normalOf(DiagramQuantity quantity, bool isBeam) {
     return {0, 0};
 }
 
-std::vector<std::string> legendLines(DiagramQuantity quantity) {
-    switch (quantity) {
-    case DiagramQuantity::Moment:
-        return {"Bending moment, kg\u00B7m, drawn on the tension side",
-                "beams: sagging +, hogging -; columns: + when the left face is in tension"};
-    case DiagramQuantity::Shear:
-        return {"Shear force, kg",
-                "beams: + when the left part is pushed up, drawn above; columns: + when the "
-                "column pushes its top joint right, drawn right"};
-    case DiagramQuantity::Axial:
-        return {"Axial force, kg, compression +", "drawn above beams and left of columns"};
-    }
-    return {};
-}
-
-std::string sectionsText(const ElasticSections& s) {
-    const auto n = [](double v) { return FormatShortNumber(v, DecimalMark); };
-    return "sections: E = " + n(s.E) + " kg/m\u00B2; beams A = " + n(s.BeamArea) +
-           " m\u00B2, I = " + n(s.BeamInertia) + " m\u2074; columns A = " + n(s.ColumnArea) +
-           " m\u00B2, I = " + n(s.ColumnInertia) + " m\u2074; axial deformation " +
-           (s.AxialDeformation ? "on" : "off");
-}
-
-// The key of an analysis's colour, and what its diagrams leave out or are not.
-std::vector<std::string> sourceKey(DiagramSource source, DiagramQuantity quantity,
-                                   const ElasticSections& sections) {
-    if (source == DiagramSource::Elastic)
-        return {"elastic (direct stiffness)", sectionsText(sections)};
-    switch (quantity) {
-    case DiagramQuantity::Moment:
-        return {"approximate (0.1-span beams)",
-                "\u03A3M beside a column: the beams' unbalanced support moments summed from the "
-                "top storey, not a bending moment"};
-    case DiagramQuantity::Shear:
-        return {"approximate (half the load at each beam end); no column shear"};
-    case DiagramQuantity::Axial:
-        return {"approximate (beam end shears summed from the top); no beam axial force"};
-    }
-    return {};
-}
-
 // How far a member's diagrams reach on each side of it, in units of the quantity.
 struct Extents {
     double up = 0, down = 0, left = 0, right = 0;
 };
-
-// Why the curves cannot be drawn, or nothing when they can.
-enum class NoCurves { None, NotFinite, TooSmall, TooLarge };
-
-const char* noCurvesText(NoCurves why) {
-    switch (why) {
-    case NoCurves::NotFinite:
-        return "Curves not drawn: some values are beyond the range of numbers.";
-    case NoCurves::TooSmall:
-        return "Curves not drawn: the values are too small to be drawn to scale.";
-    case NoCurves::TooLarge:
-        return "Curves not drawn: the values are too large to be drawn to scale.";
-    case NoCurves::None:
-        break;
-    }
-    return "";
-}
 
 class Drawing {
 public:
@@ -113,11 +55,11 @@ public:
         elastic_ = present(DiagramSource::Elastic);
         for (const MemberDiagram& d : diagrams_)
             members_[MemberOf(d)].push_back(&d);
-        legend_ = legendLines(quantity_);
+        legend_ = LegendLines(quantity_);
         for (auto [source, shown] : {std::pair{DiagramSource::Approximate, approximate_},
                                      std::pair{DiagramSource::Elastic, elastic_}})
             if (shown)
-                for (const std::string& s : sourceKey(source, quantity_, sections_))
+                for (const std::string& s : SourceKey(source, quantity_, sections_))
                     legend_.push_back(s);
         const double metresPerUnit = scaleOrdinates();
         layOut(measure, metresPerUnit);
@@ -318,7 +260,7 @@ private:
     void drawLegend(Canvas& canvas) {
         int y = legendTop_;
         std::size_t line = 0;
-        const std::size_t common = legendLines(quantity_).size();
+        const std::size_t common = LegendLines(quantity_).size();
         for (; line < common; ++line, y += textHeight_ + 2)
             text(canvas, Margin, y, legend_[line], FrameColor);
         const auto key = [&](DiagramSource source, Color color) {
@@ -326,7 +268,7 @@ private:
             canvas.SetBrushColor(color);
             canvas.Rectangle(Margin, y + 2, Margin + textHeight_ - 4, y + textHeight_ - 2);
             placer_.Reserve({Margin, y, textHeight_, textHeight_});
-            const std::size_t lines = sourceKey(source, quantity_, sections_).size();
+            const std::size_t lines = SourceKey(source, quantity_, sections_).size();
             for (std::size_t i = 0; i < lines; ++i, ++line, y += textHeight_ + 2)
                 text(canvas, Margin + textHeight_, y, legend_[line], color);
         };
@@ -335,7 +277,7 @@ private:
         if (elastic_)
             key(DiagramSource::Elastic, ElasticColor);
         if (noCurves_ != NoCurves::None)
-            text(canvas, Margin, y, noCurvesText(noCurves_), FrameColor);
+            text(canvas, Margin, y, NoCurvesText(noCurves_), FrameColor);
     }
 
     // The most telling values first: extremes and constants, then ends, largest first.
