@@ -82,7 +82,7 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
             svg = DiagramSvg(
                 content.Frame,
                 Diagrams(content.Frame, Analyses.at(diagram.analysis), quantity, sections),
-                quantity);
+                quantity, sections);
         }
     } catch (const FrameFileError& e) {
         return failure(e.what());

@@ -6,9 +6,10 @@
 namespace kestrum {
 
 std::string DiagramSvg(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
-                       DiagramQuantity quantity, int width, int height) {
+                       DiagramQuantity quantity, const ElasticSections& sections, int width,
+                       int height) {
     SvgCanvas canvas(width, height);
-    DrawDiagram(model, diagrams, quantity, canvas, width, height);
+    DrawDiagram(model, diagrams, quantity, sections, canvas, width, height);
     return canvas.Svg();
 }
 

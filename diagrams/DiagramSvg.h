@@ -10,6 +10,7 @@ namespace kestrum {
 
 // The diagram drawing as a whole SVG document of width x height pixels; throws as DrawDiagram.
 std::string DiagramSvg(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
-                       DiagramQuantity quantity, int width = 1000, int height = 760);
+                       DiagramQuantity quantity, const ElasticSections& sections, int width = 1000,
+                       int height = 760);
 
 } // namespace kestrum

@@ -1,11 +1,16 @@
 #include "diagrams/DrawDiagram.h"
 
+#include "diagrams/DiagramFrame.h"
+#include "diagrams/DiagramLegend.h"
 #include "diagrams/LabelPlacer.h"
 #include "numeric/Errors.h"
 #include "numeric/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace kestrum {
 
@@ -16,6 +21,9 @@ constexpr Color Background = ColorWhite;
 constexpr Color ApproximateTint = 0xF6D5D5;
 constexpr Color ElasticTint = 0xD3E2F5;
 constexpr int Margin = 8;
+constexpr double LabelGap = 3;  // between a label and its curve or member, in pixels
+constexpr double LabelStep = 3; // how far a label slides along its member at a time
+constexpr double Noise = 1e-9;  // of the largest value of a kind: below it a value prints as 0
 
 // Where positive ordinates go from a member, in the frame's axes (X right, Y up).
 Point normalOf(DiagramQuantity quantity, bool isBeam) {
@@ -30,119 +38,143 @@ Point normalOf(DiagramQuantity quantity, bool isBeam) {
     return {0, 0};
 }
 
-std::vector<std::string> legendLines(DiagramQuantity quantity) {
-    switch (quantity) {
-    case DiagramQuantity::Moment:
-        return {"Bending moment, kg\u00B7m, drawn on the tension side",
-                "beams: sagging +, hogging -; columns: + when the left face is in tension"};
-    case DiagramQuantity::Shear:
-        return {"Shear force, kg",
-                "beams: + when the left part is pushed up, drawn above; columns: + when the "
-                "column pushes its top joint right, drawn right"};
-    case DiagramQuantity::Axial:
-        return {"Axial force, kg, compression +", "drawn above beams and left of columns"};
-    }
-    return {};
-}
-
-// The key of an analysis's colour, and what its diagrams leave out or are not.
-std::vector<std::string> sourceKey(DiagramSource source, DiagramQuantity quantity) {
-    if (source == DiagramSource::Elastic)
-        return {"elastic (direct stiffness)"};
-    switch (quantity) {
-    case DiagramQuantity::Moment:
-        return {"approximate (0.1-span beams)",
-                "\u03A3M beside a column: the beams' unbalanced support moments summed from the "
-                "top storey, not a bending moment"};
-    case DiagramQuantity::Shear:
-        return {"approximate (half the load at each beam end); no column shear"};
-    case DiagramQuantity::Axial:
-        return {"approximate (beam end shears summed from the top); no beam axial force"};
-    }
-    return {};
-}
-
-// The frame's nodes: column line positions from line 1, beam levels from the base.
-struct Geometry {
-    std::vector<double> x, y; // x[i] for line i, y[k] for level k (y[StoreyCount + 1] = 0)
-    double width = 0, height = 0, smallestBay = 0;
-
-    explicit Geometry(const FrameModel& m) : x(m.AxisCount + 1, 0.0), y(m.StoreyCount + 2, 0.0) {
-        smallestBay = HUGE_VAL;
-        for (int j = 1; j < m.AxisCount; ++j) {
-            x[j + 1] = x[j] + m.SpanLength[j];
-            smallestBay = std::min(smallestBay, m.SpanLength[j]);
-        }
-        for (int k = m.StoreyCount; k >= 1; --k) {
-            y[k] = y[k + 1] + m.StoreyHeight[k];
-            smallestBay = std::min(smallestBay, m.StoreyHeight[k]);
-        }
-        width = x[m.AxisCount];
-        height = y[1];
-    }
-
-    // The member's two ends: a beam from left to right, a column segment from top to bottom.
-    std::pair<Point, Point> Ends(const MemberDiagram& d) const {
-        if (d.isBeam)
-            return {{x[d.line], y[d.storey]}, {x[d.line + 1], y[d.storey]}};
-        return {{x[d.line], y[d.storey]}, {x[d.line], y[d.storey + 1]}};
-    }
+// How far a member's diagrams reach on each side of it, in units of the quantity.
+struct Extents {
+    double up = 0, down = 0, left = 0, right = 0;
 };
 
 class Drawing {
 public:
-    Drawing(const FrameModel& m, DiagramQuantity quantity, Canvas& canvas, int width, int height)
-        : m_(m), quantity_(quantity), canvas_(canvas), geometry_(m), width_(width), height_(height),
-          textHeight_(canvas.TextExtent("0").height), placer_({0, 0, width, height}) {}
+    Drawing(const FrameModel& m, const std::vector<MemberDiagram>& diagrams,
+            DiagramQuantity quantity, const ElasticSections& sections, const Canvas& measure,
+            int width, int height)
+        : m_(m), diagrams_(diagrams), quantity_(quantity), sections_(sections), frame_(m),
+          width_(width), height_(height), textHeight_(measure.TextExtent("0").height),
+          placer_({0, 0, width, height}) {
+        approximate_ = present(DiagramSource::Approximate);
+        elastic_ = present(DiagramSource::Elastic);
+        for (const MemberDiagram& d : diagrams_)
+            members_[MemberOf(d)].push_back(&d);
+        legend_ = LegendLines(quantity_);
+        for (auto [source, shown] : {std::pair{DiagramSource::Approximate, approximate_},
+                                     std::pair{DiagramSource::Elastic, elastic_}})
+            if (shown)
+                for (const std::string& s : SourceKey(source, quantity_, sections_))
+                    legend_.push_back(s);
+        const double metresPerUnit = scaleOrdinates();
+        layOut(measure, metresPerUnit);
+        // Ordinates of a few pixels per unit can still be too many.
+        if (noCurves_ == NoCurves::None && !std::isfinite(scale_.pixelsPerUnit)) {
+            noCurves_ = NoCurves::TooSmall;
+            outerLeft_ = outerRight_ = outerTop_ = 0;
+            layOut(measure, 0);
+        }
+    }
 
-    DiagramScale Draw(const std::vector<MemberDiagram>& diagrams) {
-        const bool approximate = present(diagrams, DiagramSource::Approximate);
-        const bool elastic = present(diagrams, DiagramSource::Elastic);
-        const std::vector<std::string> legend = legendLines(quantity_);
-        std::size_t lines = legend.size();
-        for (auto [source, shown] : {std::pair{DiagramSource::Approximate, approximate},
-                                     std::pair{DiagramSource::Elastic, elastic}})
-            lines += shown ? sourceKey(source, quantity_).size() : 0;
-        const int legendTop = height_ - Margin - int(lines) * (textHeight_ + 2);
-        layOut(diagrams, legendTop);
+    DiagramScale Scale() const { return scale_; }
 
-        canvas_.SetBrushColor(Background);
-        canvas_.SetPenColor(Background);
-        canvas_.Rectangle(0, 0, width_, height_);
-        if (approximate != elastic)
-            for (const MemberDiagram& d : diagrams)
-                fill(d, approximate ? ApproximateTint : ElasticTint);
-        drawFrame();
-        for (const MemberDiagram& d : diagrams)
-            outline(d);
-        drawLegend(legend, approximate, elastic, legendTop);
-        drawLabels(diagrams);
-        return scale_;
+    void Draw(Canvas& canvas) {
+        canvas.SetBrushColor(Background);
+        canvas.SetPenColor(Background);
+        canvas.Rectangle(0, 0, width_, height_);
+        if (noCurves_ == NoCurves::None) {
+            if (approximate_ != elastic_)
+                for (const MemberDiagram& d : diagrams_)
+                    fill(canvas, d, approximate_ ? ApproximateTint : ElasticTint);
+        }
+        drawFrame(canvas);
+        if (noCurves_ == NoCurves::None)
+            for (const MemberDiagram& d : diagrams_)
+                outline(canvas, d);
+        drawLegend(canvas);
+        drawLabels(canvas);
     }
 
 private:
-    static bool present(const std::vector<MemberDiagram>& diagrams, DiagramSource source) {
-        return std::any_of(diagrams.begin(), diagrams.end(),
+    bool present(DiagramSource source) const {
+        return std::any_of(diagrams_.begin(), diagrams_.end(),
                            [source](const MemberDiagram& d) { return d.source == source; });
     }
 
+    // The metres of ordinate per unit of the quantity: the largest that keeps facing diagrams
+    // within their share of the bay or storey between them. Notes why there is none.
+    double scaleOrdinates() {
+        std::map<MemberId, Extents> extents;
+        for (const MemberDiagram& d : diagrams_) {
+            double pos = 0, neg = 0;
+            for (const DiagramValue& v : d.curve) {
+                if (!std::isfinite(v.value)) {
+                    noCurves_ = NoCurves::NotFinite;
+                    return 0;
+                }
+                pos = std::max(pos, v.value);
+                neg = std::max(neg, -v.value);
+            }
+            const Point n = normalOf(quantity_, d.isBeam);
+            Extents& e = extents[MemberOf(d)];
+            const bool along = d.isBeam ? n.y > 0 : n.x > 0;
+            double& plus = d.isBeam ? e.up : e.right;
+            double& minus = d.isBeam ? e.down : e.left;
+            plus = std::max(plus, along ? pos : neg);
+            minus = std::max(minus, along ? neg : pos);
+        }
+        const auto of = [&](bool isBeam, int line, int storey) {
+            const auto found = extents.find({isBeam, line, storey});
+            return found == extents.end() ? Extents{} : found->second;
+        };
+        double perUnit = HUGE_VAL;
+        bool limited = false; // by some value other than zero
+        const auto limit = [&](double room, double extent) {
+            if (extent > 0) {
+                perUnit = std::min(perUnit, room / extent);
+                limited = true;
+            }
+        };
+        const int axes = m_.AxisCount, storeys = m_.StoreyCount;
+        for (int k = 1; k <= storeys; ++k) {
+            for (int j = 1; j < axes; ++j) {
+                const double below = k < storeys ? of(true, j, k + 1).up : 0;
+                limit(FacingShare * m_.StoreyHeight[k], of(true, j, k).down + below);
+                if (k == 1)
+                    limit(OuterShare * m_.StoreyHeight[1], of(true, j, 1).up);
+                limit(FacingShare * m_.SpanLength[j],
+                      of(false, j, k).right + of(false, j + 1, k).left);
+            }
+            limit(OuterShare * m_.SpanLength[1], of(false, 1, k).left);
+            limit(OuterShare * m_.SpanLength[axes - 1], of(false, axes, k).right);
+        }
+        if (!limited) // every value is zero
+            return 0;
+        if (!std::isfinite(perUnit))
+            noCurves_ = NoCurves::TooSmall;
+        else if (!(perUnit > 0))
+            noCurves_ = NoCurves::TooLarge;
+        if (noCurves_ != NoCurves::None)
+            return 0;
+        for (int k = 1; k <= storeys; ++k) {
+            outerLeft_ = std::max(outerLeft_, of(false, 1, k).left * perUnit);
+            outerRight_ = std::max(outerRight_, of(false, axes, k).right * perUnit);
+        }
+        for (int j = 1; j < axes; ++j)
+            outerTop_ = std::max(outerTop_, of(true, j, 1).up * perUnit);
+        return perUnit;
+    }
+
     // Fits the frame and its ordinates above the legend, leaving room for labels around them.
-    void layOut(const std::vector<MemberDiagram>& diagrams, int legendTop) {
-        double largest = 0;
-        for (const MemberDiagram& d : diagrams)
-            for (const DiagramValue& v : d.curve)
-                largest = std::max(largest, std::abs(v.value));
-        const double reach = reach_ = largest > 0 ? OrdinateShare * geometry_.smallestBay : 0;
-        const int side = canvas_.TextExtent("-00000").width + Margin;
+    void layOut(const Canvas& measure, double metresPerUnit) {
+        legendTop_ = height_ - Margin -
+                     int(legend_.size() + (noCurves_ != NoCurves::None)) * (textHeight_ + 2);
+        const int side = measure.TextExtent("-00000").width + Margin;
         const int below = 8 + textHeight_ + Margin; // support marks and column numbers
         const double room = width_ - 2.0 * side,
-                     roomY = legendTop - Margin - 2.0 * textHeight_ - below;
-        const double ppm = std::max(0.0, std::min(room / (geometry_.width + 2 * reach),
-                                                  roomY / (geometry_.height + reach)));
+                     roomY = legendTop_ - Margin - 2.0 * textHeight_ - below;
+        const double wide = frame_.Width() + outerLeft_ + outerRight_,
+                     high = frame_.Height() + outerTop_;
+        const double ppm = std::max(0.0, std::min(room / wide, roomY / high));
         scale_.pixelsPerMetre = ppm;
-        scale_.pixelsPerUnit = largest > 0 ? reach * ppm / largest : 0;
-        scale_.origin = {side + (room - (geometry_.width + 2 * reach) * ppm) / 2 + reach * ppm,
-                         Margin + 2.0 * textHeight_ + (geometry_.height + reach) * ppm};
+        scale_.pixelsPerUnit = metresPerUnit * ppm;
+        scale_.origin = {side + (room - wide * ppm) / 2 + outerLeft_ * ppm,
+                         Margin + 2.0 * textHeight_ + high * ppm};
     }
 
     Point pixel(Point p) const {
@@ -152,7 +184,7 @@ private:
 
     // The pixel of the diagram's ordinate at a position along the member.
     Point ordinate(const MemberDiagram& d, double at, double value) const {
-        const auto [a, b] = geometry_.Ends(d);
+        const auto [a, b] = frame_.Ends(MemberOf(d));
         const Point base = pixel({a.x + at * (b.x - a.x), a.y + at * (b.y - a.y)});
         const Point n = normalOf(quantity_, d.isBeam);
         const double offset = value * scale_.pixelsPerUnit;
@@ -167,159 +199,285 @@ private:
         return points;
     }
 
-    void fill(const MemberDiagram& d, Color tint) {
+    void fill(Canvas& canvas, const MemberDiagram& d, Color tint) const {
         if (d.curve.empty())
             return;
-        canvas_.SetBrushColor(tint);
-        canvas_.FillPolygon(closedCurve(d));
+        canvas.SetBrushColor(tint);
+        canvas.FillPolygon(closedCurve(d));
     }
 
-    void outline(const MemberDiagram& d) {
+    void outline(Canvas& canvas, const MemberDiagram& d) const {
         if (d.curve.empty())
             return;
-        canvas_.SetPenColor(d.source == DiagramSource::Approximate ? ApproximateColor
-                                                                   : ElasticColor);
-        canvas_.Polyline(closedCurve(d));
+        canvas.SetPenColor(d.source == DiagramSource::Approximate ? ApproximateColor
+                                                                  : ElasticColor);
+        canvas.Polyline(closedCurve(d));
     }
 
-    void line(Point a, Point b) {
+    void line(Canvas& canvas, Point a, Point b) const {
         const Point points[] = {pixel(a), pixel(b)};
-        canvas_.Polyline(points);
+        canvas.Polyline(points);
     }
 
-    void text(int x, int y, const std::string& s, Color color) {
-        canvas_.SetFontColor(color);
-        canvas_.SetBrushColor(Background);
-        canvas_.TextOut(x, y, s);
-        placer_.Reserve({x, y, canvas_.TextExtent(s).width, textHeight_});
+    void text(Canvas& canvas, int x, int y, const std::string& s, Color color) {
+        canvas.SetFontColor(color);
+        canvas.SetBrushColor(Background);
+        canvas.TextOut(x, y, s);
+        placer_.Reserve({x, y, canvas.TextExtent(s).width, textHeight_});
     }
 
-    void drawFrame() {
-        const std::vector<double>&x = geometry_.x, &y = geometry_.y;
-        canvas_.SetPenColor(FrameColor);
-        for (int i = 1; i <= m_.AxisCount; ++i)
-            line({x[i], y[1]}, {x[i], 0});
-        for (int k = 1; k <= m_.StoreyCount; ++k)
-            line({x[1], y[k]}, {x[m_.AxisCount], y[k]});
-        for (int i = 1; i <= m_.AxisCount; ++i) {
-            const Point foot = pixel({x[i], 0});
+    void drawFrame(Canvas& canvas) {
+        canvas.SetPenColor(FrameColor);
+        const int axes = m_.AxisCount, storeys = m_.StoreyCount;
+        const double top = frame_.Height();
+        for (int i = 1; i <= axes; ++i)
+            line(canvas, {frame_.X(i), top}, {frame_.X(i), 0});
+        for (int k = 1; k <= storeys; ++k)
+            line(canvas, {0, frame_.Y(k)}, {frame_.Width(), frame_.Y(k)});
+        for (int i = 1; i <= axes; ++i) {
+            const Point foot = pixel({frame_.X(i), 0});
             const Point bar[] = {{foot.x - 8, foot.y}, {foot.x + 8, foot.y}};
-            canvas_.Polyline(bar);
+            canvas.Polyline(bar);
             for (int h = -8; h < 8; h += 4) {
                 const Point hatch[] = {{foot.x + h + 4, foot.y}, {foot.x + h, foot.y + 5}};
-                canvas_.Polyline(hatch);
+                canvas.Polyline(hatch);
             }
             const std::string number = FormatInteger(i);
-            text(int(std::lround(foot.x)) - canvas_.TextExtent(number).width / 2,
+            text(canvas, int(std::lround(foot.x)) - canvas.TextExtent(number).width / 2,
                  int(std::lround(foot.y)) + 8, number, FrameColor);
         }
         // Storey numbers stand left of the first column line, clear of its labels.
-        const int left = std::max(Margin, int(scale_.origin.x - reach_ * scale_.pixelsPerMetre) -
-                                              canvas_.TextExtent("-00000").width - Margin -
-                                              canvas_.TextExtent("20").width);
-        for (int k = 1; k <= m_.StoreyCount; ++k) {
-            const Point level = pixel({0, y[k]});
-            text(left, int(std::lround(level.y)) - textHeight_ / 2, FormatInteger(k), FrameColor);
+        const int left = std::max(
+            Margin, int(scale_.origin.x - outerLeft_ * scale_.pixelsPerMetre) -
+                        canvas.TextExtent("-00000").width - Margin - canvas.TextExtent("20").width);
+        for (int k = 1; k <= storeys; ++k) {
+            const Point level = pixel({0, frame_.Y(k)});
+            text(canvas, left, int(std::lround(level.y)) - textHeight_ / 2, FormatInteger(k),
+                 FrameColor);
         }
     }
 
-    void drawLegend(const std::vector<std::string>& lines, bool approximate, bool elastic,
-                    int top) {
-        int y = top;
-        for (const std::string& s : lines) {
-            text(Margin, y, s, FrameColor);
-            y += textHeight_ + 2;
-        }
+    void drawLegend(Canvas& canvas) {
+        int y = legendTop_;
+        std::size_t line = 0;
+        const std::size_t common = LegendLines(quantity_).size();
+        for (; line < common; ++line, y += textHeight_ + 2)
+            text(canvas, Margin, y, legend_[line], FrameColor);
         const auto key = [&](DiagramSource source, Color color) {
-            canvas_.SetPenColor(color);
-            canvas_.SetBrushColor(color);
-            canvas_.Rectangle(Margin, y + 2, Margin + textHeight_ - 4, y + textHeight_ - 2);
+            canvas.SetPenColor(color);
+            canvas.SetBrushColor(color);
+            canvas.Rectangle(Margin, y + 2, Margin + textHeight_ - 4, y + textHeight_ - 2);
             placer_.Reserve({Margin, y, textHeight_, textHeight_});
-            for (const std::string& s : sourceKey(source, quantity_)) {
-                text(Margin + textHeight_, y, s, color);
-                y += textHeight_ + 2;
-            }
+            const std::size_t lines = SourceKey(source, quantity_, sections_).size();
+            for (std::size_t i = 0; i < lines; ++i, ++line, y += textHeight_ + 2)
+                text(canvas, Margin + textHeight_, y, legend_[line], color);
         };
-        if (approximate)
+        if (approximate_)
             key(DiagramSource::Approximate, ApproximateColor);
-        if (elastic)
+        if (elastic_)
             key(DiagramSource::Elastic, ElasticColor);
+        if (noCurves_ != NoCurves::None)
+            text(canvas, Margin, y, NoCurvesText(noCurves_), FrameColor);
     }
 
     // The most telling values first: extremes and constants, then ends, largest first.
-    void drawLabels(const std::vector<MemberDiagram>& diagrams) {
+    void drawLabels(Canvas& canvas) {
         struct Item {
             const MemberDiagram* member;
             const DiagramLabel* label;
         };
         std::vector<Item> items;
-        for (const MemberDiagram& d : diagrams)
+        std::map<std::string, double> largest; // of each kind, told apart by the prefix
+        for (const MemberDiagram& d : diagrams_)
             for (const DiagramLabel& l : d.labels)
-                items.push_back({&d, &l});
+                if (std::isfinite(l.value)) {
+                    items.push_back({&d, &l});
+                    double& most = largest[l.prefix];
+                    most = std::max(most, std::abs(l.value));
+                }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.label->rank != b.label->rank)
                 return a.label->rank < b.label->rank;
             return std::abs(a.label->value) > std::abs(b.label->value);
         });
+        if (!(scale_.pixelsPerMetre > 0))
+            return;
         for (const Item& item : items) {
-            const MemberDiagram& d = *item.member;
             const DiagramLabel& l = *item.label;
-            const bool drawn = !d.curve.empty();
-            const Point at = ordinate(d, l.at, drawn ? l.value : 0);
-            const Point n = normalOf(quantity_, d.isBeam);
-            const double sign = drawn && l.value < 0 ? -1 : 1;
-            const std::string s = l.prefix + DiagramValueText(l.value);
-            const TextSize size = canvas_.TextExtent(s);
-            const auto box =
-                placer_.Place(at.x, at.y, sign * n.x, -sign * n.y, size.width, size.height);
-            if (!box)
-                continue;
-            canvas_.SetFontColor(d.source == DiagramSource::Approximate ? ApproximateColor
-                                                                        : ElasticColor);
-            canvas_.SetBrushColor(Background);
-            canvas_.TextOut(box->x, box->y, s);
+            const std::string s = l.prefix + DiagramValueText(l.value, largest[l.prefix]);
+            if (const auto box = placeLabel(*item.member, l, canvas.TextExtent(s))) {
+                canvas.SetFontColor(item.member->source == DiagramSource::Approximate
+                                        ? ApproximateColor
+                                        : ElasticColor);
+                canvas.SetBrushColor(Background);
+                canvas.TextOut(box->x, box->y, s);
+            }
         }
     }
 
+    // How far the member's curves reach, in pixels, on one side of it between two positions.
+    double curveReach(const MemberId& id, double side, double from, double to) const {
+        double reach = 0;
+        const double margin = 1.0 / CurveSteps;
+        for (const MemberDiagram* d : members_.at(id))
+            for (const DiagramValue& v : d->curve)
+                if (v.at >= from - margin && v.at <= to + margin)
+                    reach = std::max(reach, side * v.value * scale_.pixelsPerUnit);
+        return reach;
+    }
+
+    // Where a label goes, if anywhere: beside its own member, within that member's length and
+    // near the end or point it tells of, beyond the curve, and nearer to that member than to any
+    // other; it slides along the member, then tries the far side, until it is clear of every
+    // text written before it.
+    std::optional<Box> placeLabel(const MemberDiagram& d, const DiagramLabel& l, TextSize size) {
+        const MemberId id = MemberOf(d);
+        const auto [frameA, frameB] = frame_.Ends(id);
+        const Point a = pixel(frameA), b = pixel(frameB);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const Point u{(b.x - a.x) / length, (b.y - a.y) / length};
+        const Point normal = normalOf(quantity_, d.isBeam);
+        const Point n{normal.x, -normal.y}; // in pixels, y down
+        const double along = d.isBeam ? size.width : size.height;
+        const double across = d.isBeam ? size.height : size.width;
+        const double first = along / 2 + LabelGap, last = length - along / 2 - LabelGap;
+        if (!(first <= last))
+            return std::nullopt;
+
+        // A few dozen places along the member at most, however long it is drawn.
+        const double step = std::max(LabelStep, length / 64);
+        std::vector<double> places;
+        if (l.at <= 0) { // from the end to the middle
+            for (double p = first; p <= std::min(last, std::max(first, length / 2)); p += step)
+                places.push_back(p);
+        } else if (l.at >= 1) {
+            for (double p = last; p >= std::max(first, std::min(last, length / 2)); p -= step)
+                places.push_back(p);
+        } else { // from the point outwards, either way
+            const double at = std::clamp(l.at * length, first, last);
+            places.push_back(at);
+            for (double s = step; at - s >= first || at + s <= last; s += step)
+                for (double p : {at + s, at - s})
+                    if (p >= first && p <= last)
+                        places.push_back(p);
+        }
+
+        const Area area = frame_.Around(id);
+        const Point low = pixel({area.left, area.top}), high = pixel({area.right, area.bottom});
+        const std::vector<MemberId> neighbours = frame_.Neighbours(id);
+        const double primary = d.curve.empty() || l.value >= 0 ? 1 : -1;
+        for (double s : places)
+            for (double side : {primary, -primary})
+                for (int further = 0; further < 2; ++further) {
+                    const double from = (s - along / 2) / length, to = (s + along / 2) / length;
+                    const double out =
+                        (noCurves_ == NoCurves::None ? curveReach(id, side, from, to) : 0) +
+                        LabelGap + further * (across + LabelGap) + across / 2;
+                    const Point centre{a.x + u.x * s + side * n.x * out,
+                                       a.y + u.y * s + side * n.y * out};
+                    const Box box{int(std::lround(centre.x - size.width / 2.0)),
+                                  int(std::lround(centre.y - size.height / 2.0)), size.width,
+                                  size.height};
+                    const Point corner{double(box.x), double(box.y)},
+                        far{double(box.x + box.width), double(box.y + box.height)};
+                    const bool inside = corner.x > low.x + 1 && far.x < high.x - 1 &&
+                                        corner.y > low.y + 1 && far.y < high.y - 1;
+                    if (!inside || !placer_.Free(box))
+                        continue;
+                    const double own = Distance(corner, far, a, b);
+                    const bool nearest =
+                        own >= 1 &&
+                        std::all_of(neighbours.begin(), neighbours.end(), [&](const MemberId& o) {
+                            const auto [oa, ob] = frame_.Ends(o);
+                            return own + 1 < Distance(corner, far, pixel(oa), pixel(ob));
+                        });
+                    if (nearest) {
+                        placer_.Reserve(box);
+                        return box;
+                    }
+                }
+        return std::nullopt;
+    }
+
     const FrameModel& m_;
+    const std::vector<MemberDiagram>& diagrams_;
     DiagramQuantity quantity_;
-    Canvas& canvas_;
-    Geometry geometry_;
+    const ElasticSections& sections_;
+    DiagramFrame frame_;
     int width_, height_, textHeight_;
     LabelPlacer placer_;
+    std::map<MemberId, std::vector<const MemberDiagram*>> members_;
+    bool approximate_ = false, elastic_ = false;
+    std::vector<std::string> legend_;
+    int legendTop_ = 0;
+    NoCurves noCurves_ = NoCurves::None;
+    double outerLeft_ = 0, outerRight_ = 0, outerTop_ = 0; // ordinates beyond the frame, in m
     DiagramScale scale_;
-    double reach_ = 0; // the largest ordinate, in metres of the frame
 };
 
 } // namespace
 
 void CheckDiagramFrame(const FrameModel& m) {
-    for (int j = 1; j < m.AxisCount; ++j)
+    double width = 0, height = 0;
+    for (int j = 1; j < m.AxisCount; ++j) {
         if (!(m.SpanLength[j] > 0))
             throw KestrumError("Diagrams: span " + FormatInteger(j) + " is " +
                                FormatNumber(m.SpanLength[j]) +
                                " m; every span must be longer than 0.");
-    for (int k = 1; k <= m.StoreyCount; ++k)
+        width += m.SpanLength[j];
+    }
+    for (int k = 1; k <= m.StoreyCount; ++k) {
         if (!(m.StoreyHeight[k] > 0))
             throw KestrumError("Diagrams: storey " + FormatInteger(k) + " is " +
                                FormatNumber(m.StoreyHeight[k]) +
                                " m high; every storey must be higher than 0.");
+        height += m.StoreyHeight[k];
+    }
+    if (!std::isfinite(width) || !std::isfinite(height))
+        throw KestrumError("Diagrams: the frame is too large to be drawn to scale.");
+    // A frame this small would need more pixels per metre than there are numbers.
+    if (!(std::max(width, height) >= 1e-290))
+        throw KestrumError("Diagrams: the frame is too small to be drawn to scale.");
 }
 
-std::string DiagramValueText(double value) {
-    const double magnitude = std::abs(value);
-    const int decimals = magnitude >= 1000 || magnitude == 0
-                             ? 0
-                             : std::clamp(3 - int(std::floor(std::log10(magnitude))), 0, 12);
-    const double unit = std::pow(10.0, decimals);
-    const double rounded = std::round(value * unit) / unit;
-    return FormatNumber(rounded == 0 ? 0.0 : rounded);
+std::string DiagramValueText(double value, double largestOfKind) {
+    if (!(std::abs(value) > Noise * largestOfKind) || value == 0)
+        return "0";
+    // Rounded once, correctly, to four significant digits.
+    char digits[32];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 3).ptr;
+    double rounded = 0;
+    std::from_chars(digits, end, rounded);
+    if (std::abs(rounded) < 1e6)
+        return FormatNumber(rounded);
+    // d.ddde+XX: the mantissa without trailing zeros, the exponent without sign or zeros.
+    const std::string_view text(digits, end - digits);
+    const std::size_t e = text.find('e');
+    std::string mantissa(text.substr(0, e));
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.')
+        mantissa.pop_back();
+    std::replace(mantissa.begin(), mantissa.end(), '.', DecimalMark);
+    std::string exponent(text.substr(e + 2));
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    return mantissa + "E" + exponent;
+}
+
+DiagramScale DiagramLayout(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
+                           DiagramQuantity quantity, const ElasticSections& sections,
+                           const Canvas& canvas, int width, int height) {
+    CheckDiagramFrame(model);
+    return Drawing(model, diagrams, quantity, sections, canvas, width, height).Scale();
 }
 
 DiagramScale DrawDiagram(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
-                         DiagramQuantity quantity, Canvas& canvas, int width, int height) {
+                         DiagramQuantity quantity, const ElasticSections& sections, Canvas& canvas,
+                         int width, int height) {
     CheckDiagramFrame(model);
-    return Drawing(model, quantity, canvas, width, height).Draw(diagrams);
+    Drawing drawing(model, diagrams, quantity, sections, canvas, width, height);
+    drawing.Draw(canvas);
+    return drawing.Scale();
 }
 
 } // namespace kestrum

@@ -1,44 +1,43 @@
 #include "diagrams/LabelPlacer.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace kestrum {
 
 namespace {
-constexpr int Gap = 2;
+constexpr int GapX = 4, GapY = 1;
+constexpr int CellSize = 64;
+
+Box widened(const Box& b) {
+    return {b.x - GapX, b.y - GapY, b.width + 2 * GapX, b.height + 2 * GapY};
+}
 } // namespace
 
-bool LabelPlacer::free(const Box& box) const {
+template <typename Visit> void LabelPlacer::forCells(const Box& box, Visit visit) const {
+    const auto cell = [](int v) { return v >= 0 ? v / CellSize : (v + 1) / CellSize - 1; };
+    for (int cy = cell(box.y); cy <= cell(box.y + box.height); ++cy)
+        for (int cx = cell(box.x); cx <= cell(box.x + box.width); ++cx)
+            visit((static_cast<long long>(cy) << 32) ^ static_cast<unsigned>(cx));
+}
+
+void LabelPlacer::Reserve(const Box& box) {
+    const int index = int(taken_.size());
+    taken_.push_back(box);
+    forCells(box, [&](long long key) { cells_[key].push_back(index); });
+}
+
+bool LabelPlacer::Free(const Box& box) const {
     if (box.x < bounds_.x || box.y < bounds_.y || box.x + box.width > bounds_.x + bounds_.width ||
         box.y + box.height > bounds_.y + bounds_.height)
         return false;
-    for (const Box& other : taken_)
-        if (box.Overlaps(other))
-            return false;
-    return true;
-}
-
-std::optional<Box> LabelPlacer::Place(double x, double y, double dx, double dy, int width,
-                                      int height) {
-    // The box's centre goes out from the point along (dx, dy) until the box clears the point,
-    // then, failing that, slides along the member (across the direction) and further out.
-    const bool acrossX = std::abs(dy) >= std::abs(dx);
-    const double clear = acrossX ? height / 2.0 : width / 2.0;
-    const double slide = acrossX ? width / 2.0 + Gap : height + Gap;
-    for (int out = 0; out < 3; ++out) {
-        const double reach = clear + Gap + out * (acrossX ? height : width / 2.0);
-        for (int s : {0, 1, -1, 2, -2}) {
-            double cx = x + dx * reach, cy = y + dy * reach;
-            (acrossX ? cx : cy) += s * slide;
-            const Box box{int(std::lround(cx - width / 2.0)), int(std::lround(cy - height / 2.0)),
-                          width, height};
-            if (free(box)) {
-                taken_.push_back(box);
-                return box;
-            }
-        }
-    }
-    return std::nullopt;
+    const Box wide = widened(box);
+    bool free = true;
+    forCells(wide, [&](long long key) {
+        if (const auto found = cells_.find(key); free && found != cells_.end())
+            free = std::none_of(found->second.begin(), found->second.end(),
+                                [&](int i) { return wide.Overlaps(taken_[i]); });
+    });
+    return free;
 }
 
 } // namespace kestrum

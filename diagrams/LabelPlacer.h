@@ -1,9 +1,9 @@
 #pragma once
 
-// Finds each label a place beside its point where it overlaps no label placed before it, or
-// none at all: on a crowded drawing the later (less important) labels are the ones left out.
+// Keeps the texts already written on a drawing, so that a new one is put only where it overlaps
+// none of them: on a crowded drawing the later (less important) labels are the ones left out.
 
-#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrum {
@@ -22,17 +22,19 @@ public:
     explicit LabelPlacer(Box bounds) : bounds_(bounds) {}
 
     // Keeps an area free of labels.
-    void Reserve(const Box& box) { taken_.push_back(box); }
+    void Reserve(const Box& box);
 
-    // A free place for a width x height label at the point (x, y), on the side the unit vector
-    // (dx, dy) points to, near the point; the place is taken. None when every nearby place is.
-    std::optional<Box> Place(double x, double y, double dx, double dy, int width, int height);
+    // Whether a label fits inside the bounds and stays apart from every area kept, by a gap
+    // wide enough that two numbers side by side never read as one.
+    bool Free(const Box& box) const;
 
 private:
-    bool free(const Box& box) const;
+    template <typename Visit> void forCells(const Box& box, Visit visit) const;
 
     Box bounds_;
     std::vector<Box> taken_;
+    // The boxes touching each square cell of the drawing, so that a test looks only nearby.
+    std::unordered_map<long long, std::vector<int>> cells_;
 };
 
 } // namespace kestrum

@@ -58,11 +58,12 @@ struct Drawing {
     const FrameModel& model;
     const std::vector<MemberDiagram>& diagrams;
     DiagramQuantity quantity;
+    const ElasticSections& sections; // stated in the legend
 
     // Where the drawing width x height points large places the frame, in canvas pixels.
     DiagramScale Measure(QSizeF size) const {
         VectorCanvas canvas(nullptr, canvasFont(), LineWidth * Density, {});
-        return DrawDiagram(model, diagrams, quantity, canvas, int(size.width() * Density),
+        return DrawDiagram(model, diagrams, quantity, sections, canvas, int(size.width() * Density),
                            int(size.height() * Density));
     }
 
@@ -75,7 +76,7 @@ struct Drawing {
         painter.setClipRect(shown);
         painter.setRenderHint(QPainter::Antialiasing);
         VectorCanvas canvas(&painter, canvasFont(), LineWidth * Density, shown);
-        DrawDiagram(model, diagrams, quantity, canvas, int(size.width() * Density),
+        DrawDiagram(model, diagrams, quantity, sections, canvas, int(size.width() * Density),
                     int(size.height() * Density));
     }
 };
@@ -118,10 +119,10 @@ double partsAlong(double length, double room) {
 
 } // namespace
 
-void DiagramPages(ReportPages& pages, const FrameModel& model,
+void DiagramPages(ReportPages& pages, const FrameModel& model, const ElasticSections& sections,
                   const std::vector<MemberDiagram>& diagrams, DiagramQuantity quantity,
                   const QString& title) {
-    const Drawing drawing{model, diagrams, quantity};
+    const Drawing drawing{model, diagrams, quantity, sections};
     const FrameSize frame = sizeOf(model);
     constexpr auto Portrait = QPageLayout::Portrait, Landscape = QPageLayout::Landscape;
 

@@ -13,7 +13,7 @@ namespace kestrum {
 // the way that draws them largest, if that shows the smallest span or storey at least an inch
 // long; else at that size in parts over as many pages as it takes, each headed with the part
 // of the frame it shows. Values are printed at 7 points.
-void DiagramPages(ReportPages& pages, const FrameModel& model,
+void DiagramPages(ReportPages& pages, const FrameModel& model, const ElasticSections& sections,
                   const std::vector<MemberDiagram>& diagrams, DiagramQuantity quantity,
                   const QString& title);
 

@@ -165,7 +165,7 @@ void momentDiagram(ReportPages& pages, const FrameModel& m, const ElasticSection
         return;
     }
     const DiagramAnalysis analysis = elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate;
-    DiagramPages(pages, m, Diagrams(m, analysis, DiagramQuantity::Moment, sections),
+    DiagramPages(pages, m, sections, Diagrams(m, analysis, DiagramQuantity::Moment, sections),
                  DiagramQuantity::Moment,
                  elastic ? "Bending moment diagram, approximate and elastic"
                          : "Bending moment diagram, approximate");

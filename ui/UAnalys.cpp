@@ -83,7 +83,7 @@ void TfrmAnalys::Close1Click() {
 
 void TfrmAnalys::Diagrams1Click() {
     if (!frmDiagrams_)
-        frmDiagrams_ = new TfrmDiagrams(document_->Model(), this);
+        frmDiagrams_ = new TfrmDiagrams(document_->Model(), document_->Sections(), this);
     frmDiagrams_->Open();
 }
 
@@ -121,7 +121,12 @@ void TfrmAnalys::Elastic1Click() {
     if (!frmElastic_) {
         frmElastic_ = new TfrmElastic(this);
         connect(frmElastic_, &TfrmElastic::sectionsEdited, this,
-                [this](const ElasticSections& edited) { document_->SetSections(edited); });
+                [this](const ElasticSections& edited) {
+                    document_->SetSections(edited);
+                    // Diagrams on show follow the sections at once.
+                    if (frmDiagrams_ && frmDiagrams_->isVisible())
+                        RunGuarded([this] { frmDiagrams_->Recompute(); });
+                });
     }
     frmElastic_->SetFrame(document_->Model(), document_->Sections());
     frmElastic_->ShowModal();

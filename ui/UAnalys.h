@@ -59,6 +59,7 @@ private:
     SaveFileDialog* reportDialog_ = nullptr; // made on the first export, like the save dialog
     TfrmElastic* frmElastic_ = nullptr;      // made on first use
     TfrmDiagrams* frmDiagrams_ = nullptr;    // made on first use
+    kestrum::ElasticSections sections_{};    // the diagrams' sections, until a document owns them
     QString fileName_ = "Kestrum-Output";    // the last confirmed save, full path
 };
 

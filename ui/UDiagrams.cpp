@@ -1,39 +1,73 @@
 #include "ui/UDiagrams.h"
 
 #include "diagrams/DiagramSvg.h"
-#include "diagrams/DrawDiagram.h"
 #include "files/SafeTextFile.h"
 #include "ui_UDiagrams.h"
 #include "widgets/HandlerGuard.h"
 #include "report/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace kestrum {
 
 namespace {
+
 constexpr double ZoomStep = 1.25;
+constexpr double MaxZoom = 16;
+
+// The PNG resolutions offered, as file types of the save dialog, with the times the screen's
+// pixels each takes; 300 dpi against the 96 of a screen at its usual size.
+struct PngResolution {
+    const char* filter;
+    double factor;
+};
+const PngResolution PngResolutions[] = {
+    {"PNG image, screen resolution (*.png)", 1},
+    {"PNG image, twice the screen resolution (*.png)", 2},
+    {"PNG image, 300 dpi (*.png)", 300.0 / 96},
+};
+
+QString withShortcuts(const QString& command, const QList<QKeySequence>& keys) {
+    QStringList texts;
+    for (const QKeySequence& key : keys)
+        texts << key.toString(QKeySequence::NativeText);
+    return command + " (" + texts.join(", ") + ")";
+}
+
 } // namespace
 
-TfrmDiagrams::TfrmDiagrams(const FrameModel& model, QWidget* parent)
+TfrmDiagrams::TfrmDiagrams(const FrameModel& model, const ElasticSections& sections,
+                           QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmDiagrams), model_(model) {
+      ui(new Ui::TfrmDiagrams), model_(model), sections_(sections) {
     ui->setupUi(this);
     ui->saDiagram->viewport()->installEventFilter(this);
     if (parent)
         parent->installEventFilter(this);
 
+    // Ctrl+= is Ctrl++ without the shift key on most keyboards.
+    const QKeySequence zoomInToo(Qt::CTRL | Qt::Key_Equal);
+    auto* zoomIn = new QShortcut(zoomInToo, this);
+    connect(zoomIn, &QShortcut::activated, this, Guarded(this, &TfrmDiagrams::btnZoomInClick));
+    ui->btnZoomIn->setToolTip(withShortcuts("Zoom in", {ui->btnZoomIn->shortcut(), zoomInToo}));
+    ui->btnZoomOut->setToolTip(withShortcuts("Zoom out", {ui->btnZoomOut->shortcut()}));
+    ui->btnFit->setToolTip(withShortcuts("Zoom to fit", {ui->btnFit->shortcut()}));
+
     connect(ui->pbDiagram, &PaintBox::paint, this, &TfrmDiagrams::pbDiagramPaint);
     for (QComboBox* choice : {ui->cbQuantity, ui->cbAnalysis})
-        connect(choice, &QComboBox::currentIndexChanged, ui->pbDiagram,
-                qOverload<>(&QWidget::update));
+        connect(choice, &QComboBox::currentIndexChanged, this,
+                Guarded(this, &TfrmDiagrams::Recompute));
     connect(ui->btnZoomIn, &QPushButton::clicked, this,
             Guarded(this, &TfrmDiagrams::btnZoomInClick));
     connect(ui->btnZoomOut, &QPushButton::clicked, this,
@@ -49,19 +83,42 @@ TfrmDiagrams::~TfrmDiagrams() = default;
 void TfrmDiagrams::Open() {
     CheckDiagramFrame(model_);
     zoom_ = 1;
+    if (!placed_) {
+        PlaceForFirstShowing(this);
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
     sizeBox();
-    ui->pbDiagram->update();
+    Recompute();
 }
 
-// The box follows the visible area, times the zoom; the window goes with the one that opened it.
+void TfrmDiagrams::Recompute() {
+    // A frame outside the elastic check's domain leaves the frame alone on show, and says why.
+    diagrams_.clear();
+    shownQuantity_ = quantity();
+    ui->pbDiagram->update();
+    diagrams_ = Diagrams(model_, DiagramAnalysis(ui->cbAnalysis->currentIndex()), shownQuantity_,
+                         sections_);
+}
+
+// The box follows the visible area, times the zoom; Ctrl and the wheel zoom about the pointer;
+// the window goes with the one that opened it.
 bool TfrmDiagrams::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->saDiagram->viewport() && event->type() == QEvent::Resize)
+    if (watched == ui->saDiagram->viewport() && event->type() == QEvent::Resize) {
         sizeBox();
-    else if (watched == parent() && event->type() == QEvent::Hide)
+    } else if (watched == ui->saDiagram->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier && wheel->angleDelta().y() != 0) {
+            const double step = wheel->angleDelta().y() > 0 ? ZoomStep : 1 / ZoomStep;
+            RunGuarded([&] { zoomAbout(zoom_ * step, wheel->position().toPoint()); },
+                       ShowErrorBoxLater);
+            return true;
+        }
+    } else if (watched == parent() && event->type() == QEvent::Hide) {
         close();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -74,8 +131,38 @@ DiagramQuantity TfrmDiagrams::quantity() const {
     return DiagramQuantity(ui->cbQuantity->currentIndex());
 }
 
-std::vector<MemberDiagram> TfrmDiagrams::diagrams() const {
-    return Diagrams(model_, DiagramAnalysis(ui->cbAnalysis->currentIndex()), quantity());
+DiagramScale TfrmDiagrams::layout(QSize size) const {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    CanvasState state;
+    state.font = ui->pbDiagram->font();
+    const PainterCanvas measure(painter, state);
+    return DiagramLayout(model_, diagrams_, shownQuantity_, sections_, measure, size.width(),
+                         size.height());
+}
+
+QPoint TfrmDiagrams::centreOfView() const {
+    return ui->saDiagram->viewport()->rect().center();
+}
+
+void TfrmDiagrams::zoomAbout(double zoom, QPoint anchor) {
+    QScrollBar* across = ui->saDiagram->horizontalScrollBar();
+    QScrollBar* down = ui->saDiagram->verticalScrollBar();
+    const DiagramScale before = layout(ui->pbDiagram->size());
+    const QPointF point = anchor + QPointF(across->value(), down->value());
+    zoom_ = std::clamp(zoom, 1.0, MaxZoom);
+    sizeBox();
+    // The scroll area shows or hides its scroll bars by a queued call, which resizes the visible
+    // area and so the box again: settle both before placing the view.
+    QCoreApplication::sendPostedEvents(ui->saDiagram, QEvent::MetaCall);
+    if (!(before.pixelsPerMetre > 0))
+        return;
+    // The frame's metres under the anchor, placed under it again at the new size.
+    const double x = (point.x() - before.origin.x) / before.pixelsPerMetre,
+                 y = (before.origin.y - point.y()) / before.pixelsPerMetre;
+    const DiagramScale after = layout(ui->pbDiagram->size());
+    across->setValue(int(std::lround(after.origin.x + x * after.pixelsPerMetre - anchor.x())));
+    down->setValue(int(std::lround(after.origin.y - y * after.pixelsPerMetre - anchor.y())));
 }
 
 void TfrmDiagrams::pbDiagramPaint() {
@@ -83,19 +170,18 @@ void TfrmDiagrams::pbDiagramPaint() {
     // The results window checked the frame before opening this one; a paint must not throw.
     RunGuarded(
         [&] {
-            DrawDiagram(model_, diagrams(), quantity(), box->canvas(), box->width(), box->height());
+            DrawDiagram(model_, diagrams_, shownQuantity_, sections_, box->canvas(), box->width(),
+                        box->height());
         },
         ShowErrorBoxLater);
 }
 
 void TfrmDiagrams::btnZoomInClick() {
-    zoom_ *= ZoomStep;
-    sizeBox();
+    zoomAbout(zoom_ * ZoomStep, centreOfView());
 }
 
 void TfrmDiagrams::btnZoomOutClick() {
-    zoom_ = std::max(1.0, zoom_ / ZoomStep);
-    sizeBox();
+    zoomAbout(zoom_ / ZoomStep, centreOfView());
 }
 
 void TfrmDiagrams::btnFitClick() {
@@ -103,13 +189,13 @@ void TfrmDiagrams::btnFitClick() {
     sizeBox();
 }
 
-QString TfrmDiagrams::askFileName(const QString& title, const QString& filter,
+QString TfrmDiagrams::askFileName(const QString& title, const QStringList& filters,
                                   const QString& suffix) {
     // Made on the first export: Qt's file dialog is slow to build.
     if (!saveDialog_)
         saveDialog_ = new SaveFileDialog(this);
     saveDialog_->setWindowTitle(title);
-    saveDialog_->setNameFilter(filter);
+    saveDialog_->setNameFilters(filters);
     saveDialog_->setDefaultSuffix(suffix);
     saveDialog_->setDirectory(QFileInfo(fileName_).absolutePath());
     saveDialog_->selectFile(QFileInfo(fileName_).completeBaseName());
@@ -120,17 +206,30 @@ QString TfrmDiagrams::askFileName(const QString& title, const QString& filter,
 }
 
 void TfrmDiagrams::btnPngClick() {
-    const QString path = askFileName("Export Diagram as PNG", "PNG image (*.png)", "png");
+    QStringList filters;
+    for (const PngResolution& resolution : PngResolutions)
+        filters << resolution.filter;
+    const QString path = askFileName("Export Diagram as PNG", filters, "png");
     if (path.isEmpty())
         return;
+    double factor = 1;
+    for (const PngResolution& resolution : PngResolutions)
+        if (saveDialog_->selectedNameFilter() == resolution.filter)
+            factor = resolution.factor;
+    // The drawing as laid out on screen, its pixels finer by the factor.
     PaintBox* box = ui->pbDiagram;
-    QImage image(box->size(), QImage::Format_RGB32);
+    const double density = factor * box->devicePixelRatioF();
+    QImage image(box->size() * density, QImage::Format_RGB32);
+    image.setDevicePixelRatio(density);
+    image.setDotsPerMeterX(int(std::lround(factor * 96 / 0.0254)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
     {
         QPainter painter(&image);
         CanvasState state;
         state.font = box->font();
         PainterCanvas canvas(painter, state);
-        DrawDiagram(model_, diagrams(), quantity(), canvas, image.width(), image.height());
+        DrawDiagram(model_, diagrams_, shownQuantity_, sections_, canvas, box->width(),
+                    box->height());
     }
     QByteArray png;
     QBuffer buffer(&png);
@@ -140,12 +239,12 @@ void TfrmDiagrams::btnPngClick() {
 }
 
 void TfrmDiagrams::btnSvgClick() {
-    const QString path = askFileName("Export Diagram as SVG", "SVG drawing (*.svg)", "svg");
+    const QString path = askFileName("Export Diagram as SVG", {"SVG drawing (*.svg)"}, "svg");
     if (path.isEmpty())
         return;
     const QSize size = ui->pbDiagram->size();
-    WriteTextFileSafely(path.toStdString(),
-                        DiagramSvg(model_, diagrams(), quantity(), size.width(), size.height()));
+    WriteTextFileSafely(path.toStdString(), DiagramSvg(model_, diagrams_, shownQuantity_, sections_,
+                                                       size.width(), size.height()));
 }
 
 } // namespace kestrum

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "diagrams/DiagramCurves.h"
+#include "diagrams/DrawDiagram.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
 #include <QDialog>
@@ -16,17 +18,22 @@ class TfrmDiagrams;
 class SaveFileDialog;
 
 // The diagrams window: the frame of the last analysis with the diagram of the quantity and
-// analysis chosen, fitted to the window and redrawn as it is resized, zoomable, and exported as
-// PNG or SVG. It only reads the model, whose results stay fixed while the results window that
-// opens it is shown, and closes with that window.
+// analysis chosen, fitted to the window and redrawn as it is resized, zoomable about the point
+// in view, and exported as PNG (at the screen's resolution, twice it, or 300 dpi) or SVG. It
+// only reads the model and the sections, which outlive it and stay fixed while the results
+// window that opens it is shown, and closes with that window.
 class TfrmDiagrams : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmDiagrams(const kestrum::FrameModel& model, QWidget* parent = nullptr);
+    TfrmDiagrams(const kestrum::FrameModel& model, const kestrum::ElasticSections& sections,
+                 QWidget* parent = nullptr);
     ~TfrmDiagrams() override;
 
-    // Shows the window fitted to its size, or throws as CheckDiagramFrame without showing it.
+    // Computes the diagrams and shows the window fitted to its size, or throws as
+    // CheckDiagramFrame without showing it.
     void Open();
+    // Computes the diagrams again from the frame and the sections, after either changed.
+    void Recompute();
 
     // 1 fits the drawing to the window; each zoom step in or out multiplies or divides by 1.25.
     double Zoom() const { return zoom_; }
@@ -43,15 +50,22 @@ private:
     void btnSvgClick();
 
     DiagramQuantity quantity() const;
-    std::vector<MemberDiagram> diagrams() const;
+    DiagramScale layout(QSize size) const;
     void sizeBox();
+    // Changes the zoom, keeping the drawing's point at anchor (in the visible area) in place.
+    void zoomAbout(double zoom, QPoint anchor);
+    QPoint centreOfView() const;
     // The file name the user confirms, or an empty one.
-    QString askFileName(const QString& title, const QString& filter, const QString& suffix);
+    QString askFileName(const QString& title, const QStringList& filters, const QString& suffix);
 
     QScopedPointer<Ui::TfrmDiagrams> ui;
     const kestrum::FrameModel& model_;
+    const kestrum::ElasticSections& sections_;
+    std::vector<MemberDiagram> diagrams_; // computed for shownQuantity_
+    DiagramQuantity shownQuantity_ = DiagramQuantity::Moment;
     SaveFileDialog* saveDialog_ = nullptr;
     QString fileName_ = "Kestrum-Diagram";
+    bool placed_ = false; // fitted to the screen on its first showing
     double zoom_ = 1;
 };
 

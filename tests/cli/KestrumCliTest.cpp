@@ -298,3 +298,31 @@ TEST_F(KestrumCli, ResultsNeverReplaceTheFramesTheyComeFrom) {
               (std::vector<std::string>{"1.txt", "frame.json", "frame.txt", "frames.jsonl",
                                         "hard.json", "out", "stderr", "stdout"}));
 }
+
+TEST_F(KestrumCli, DrawsNoCurveItCannotScaleAndNoFrameWithoutAScale) {
+    // Moments beyond the range of numbers: the frame alone, and the legend says why.
+    WriteFile(dir / "long.json",
+              R"({"columnLines": 3, "storeys": 2, "spanLengths": 4e154, "storeyHeights": 3,
+                  "loads": 1})");
+    const fs::path svg = dir / "out" / "long.svg";
+    const Outcome drawn = run(quoted((dir / "long.json").string()) + " --diagram moment --svg " +
+                              quoted(svg.string()));
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    const std::string picture = ReadFile(svg);
+    EXPECT_NE(picture.find("Curves not drawn: some values are beyond the range of numbers."),
+              std::string::npos);
+    for (const char* word : {"nan", "inf", "NaN", "Inf"})
+        EXPECT_EQ(picture.find(word), std::string::npos) << word;
+
+    // A frame wider than the largest number is refused, and nothing is written.
+    WriteFile(dir / "wide.json",
+              R"({"columnLines": 3, "storeys": 1, "spanLengths": 1e308, "storeyHeights": 3,
+                  "loads": 0})");
+    const Outcome wide = run(quoted((dir / "wide.json").string()) + " --diagram moment --svg " +
+                             quoted((dir / "out" / "wide.svg").string()));
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.err.find("Diagrams: the frame is too large to be drawn to scale."),
+              std::string::npos)
+        << wide.err;
+    EXPECT_EQ(outContents(), std::vector<std::string>{"long.svg"});
+}

@@ -3,10 +3,13 @@
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 #include "numeric/Errors.h"
+#include "support/TestFrames.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,32 +29,44 @@ struct Label {
     std::string text;
 };
 
-// Keeps the diagram's lines with their colours, and its texts with the boxes they cover.
+// Keeps the diagram's lines with their colours, and its texts with the boxes they cover; and
+// every coordinate it was given, filled areas' and rectangles' too.
 class RecordingCanvas : public Canvas {
 public:
     std::vector<Line> lines;
     std::vector<Label> labels;
+    std::vector<double> coordinates;
     Color pen = ColorBlack, font = ColorBlack;
 
     void SetPenColor(Color c) override { pen = c; }
     void SetBrushColor(Color) override {}
     void SetFontColor(Color c) override { font = c; }
     int FontSize() const override { return 8; }
-    void Rectangle(int, int, int, int) override {}
+    void Rectangle(int x1, int y1, int x2, int y2) override {
+        coordinates.insert(coordinates.end(), {double(x1), double(y1), double(x2), double(y2)});
+    }
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
     void TextOut(int x, int y, std::string_view text) override {
         const TextSize size = TextExtent(text);
         labels.push_back({x, y, size.width, size.height, font, std::string(text)});
+        coordinates.insert(coordinates.end(), {double(x), double(y)});
     }
     void Polyline(std::span<const Point> points) override {
         lines.push_back({pen, {points.begin(), points.end()}});
+        record(points);
     }
-    void FillPolygon(std::span<const Point>) override {}
+    void FillPolygon(std::span<const Point> points) override { record(points); }
     TextSize TextExtent(std::string_view text) const override {
         return {6 * int(std::count_if(text.begin(), text.end(),
                                       [](char c) { return (c & 0xC0) != 0x80; })),
                 12};
+    }
+
+private:
+    void record(std::span<const Point> points) {
+        for (const Point& p : points)
+            coordinates.insert(coordinates.end(), {p.x, p.y});
     }
 };
 
@@ -78,14 +93,20 @@ struct Drawn {
     DiagramScale scale;
 };
 
+// The diagrams of an analysis, the elastic ones with the default sections.
+Drawn draw(const FrameModel& m, DiagramQuantity q, DiagramAnalysis analysis, int width = 900,
+           int height = 700) {
+    Drawn d;
+    d.scale =
+        DrawDiagram(m, Diagrams(m, analysis, q), q, ElasticSections{}, d.canvas, width, height);
+    return d;
+}
+
 // The approximate diagrams, with the elastic ones of the default sections overlaid on request.
 Drawn draw(const FrameModel& m, DiagramQuantity q, int width = 900, int height = 700,
            bool elastic = false) {
-    Drawn d;
-    d.scale = DrawDiagram(
-        m, Diagrams(m, elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate, q), q,
-        d.canvas, width, height);
-    return d;
+    return draw(m, q, elastic ? DiagramAnalysis::Both : DiagramAnalysis::Approximate, width,
+                height);
 }
 
 // The frame's own coordinates of a node, from the spans and heights.
@@ -169,21 +190,82 @@ TEST(DrawDiagram, ApproximateBeamOrdinatesFollowTheirFormulas) {
     }
 }
 
-TEST(DrawDiagram, LargestOrdinateIsAShareOfTheSmallestBay) {
-    const FrameModel m = smallFrame();
-    for (DiagramQuantity q :
-         {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial}) {
-        const Drawn d = draw(m, q);
-        double largest = 0;
-        for (const Line& l : d.canvas.lines) {
-            if (l.pen != ApproximateColor)
-                continue;
-            const Point base = l.points.front(), end = l.points.back();
-            const bool beam = base.y == end.y;
-            for (const Point& p : l.points)
-                largest = std::max(largest, beam ? std::abs(p.y - base.y) : std::abs(p.x - base.x));
+// How far a member's curves reach from its line, in metres: up or right, and down or left.
+struct Reach {
+    double plus = 0, minus = 0;
+};
+
+Reach reachOf(const Drawn& d, const FrameModel& m, bool beam, int line, int storey) {
+    const Point a = pixel(d.scale, node(m, line, storey)),
+                b = pixel(d.scale, beam ? node(m, line + 1, storey) : node(m, line, storey + 1));
+    Reach r;
+    for (Color colour : {ApproximateColor, ElasticColor})
+        if (const Line* l = diagramOf(d, a, b, colour))
+            for (const Point& p : l->points) {
+                const double out = (beam ? a.y - p.y : p.x - a.x) / d.scale.pixelsPerMetre;
+                r.plus = std::max(r.plus, out);
+                r.minus = std::max(r.minus, -out);
+            }
+    return r;
+}
+
+// An irregular frame: three unequal spans, three unequal storeys, a different load on each beam.
+FrameModel irregularFrame() {
+    FrameModel m = FrameOf({3.2, 6.5, 4.8}, {4.2, 2.8, 3.5});
+    for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 3; ++j)
+            m.BeamLoad[j][k] = 400.0 * j + 700.0 * k;
+    return Analysed(m);
+}
+
+// Twenty storeys of 3 m on spans of 3, 4 and 5 m in turn.
+FrameModel twentyByTwenty() {
+    FrameModel m = StartupFrame();
+    m.AxisCount = m.StoreyCount = 20;
+    for (int i = 1; i <= 20; ++i) {
+        m.SpanLength[i] = 3 + i % 3;
+        m.StoreyHeight[i] = 3;
+    }
+    return Analysed(m);
+}
+
+TEST(DrawDiagram, FacingDiagramsShareTheRoomBetweenThemSoThatAShortBayFlattensNoOther) {
+    const FrameModel longBesideShort = Analysed(FrameOf({12, 0.5}, {3, 3}));
+    for (const FrameModel& m : {smallFrame(), irregularFrame(), longBesideShort})
+        for (DiagramQuantity q :
+             {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial}) {
+            SCOPED_TRACE(testing::Message() << m.AxisCount << " lines, quantity " << int(q));
+            const Drawn d = draw(m, q, 900, 700, true);
+            const auto beam = [&](int j, int k) { return reachOf(d, m, true, j, k); };
+            const auto column = [&](int i, int k) { return reachOf(d, m, false, i, k); };
+            double tightest = 0; // the largest share of its room a pair of diagrams takes
+            const auto within = [&](double reach, double room, double share) {
+                EXPECT_LE(reach, share * room + 1e-9);
+                tightest = std::max(tightest, reach / room / share);
+            };
+            for (int k = 1; k <= m.StoreyCount; ++k) {
+                for (int j = 1; j < m.AxisCount; ++j) {
+                    const double below = k < m.StoreyCount ? beam(j, k + 1).plus : 0;
+                    within(beam(j, k).minus + below, m.StoreyHeight[k], FacingShare);
+                    within(column(j, k).plus + column(j + 1, k).minus, m.SpanLength[j],
+                           FacingShare);
+                }
+                within(column(1, k).minus, m.SpanLength[1], OuterShare);
+                within(column(m.AxisCount, k).plus, m.SpanLength[m.AxisCount - 1], OuterShare);
+            }
+            for (int j = 1; j < m.AxisCount; ++j)
+                within(beam(j, 1).plus, m.StoreyHeight[1], OuterShare);
+            EXPECT_NEAR(tightest, 1, 1e-9) << "the largest scale that keeps them apart";
         }
-        EXPECT_NEAR(largest, OrdinateShare * 3 * d.scale.pixelsPerMetre, 1e-9);
+    // The 12 m beams' moments stay readable beside the 0.5 m bay, less so where the elastic
+    // columns' moments face each other across it.
+    for (auto [a, share] :
+         {std::pair{DiagramAnalysis::Approximate, 0.3}, std::pair{DiagramAnalysis::Both, 0.1}}) {
+        const Drawn d = draw(longBesideShort, DiagramQuantity::Moment, a);
+        for (int k = 1; k <= 2; ++k) {
+            const Reach r = reachOf(d, longBesideShort, true, 1, k);
+            EXPECT_GT(std::max(r.plus, r.minus), share * 3) << "storey " << k;
+        }
     }
 }
 
@@ -249,14 +331,7 @@ TEST(DrawDiagram, ElasticOrdinatesFollowTheElasticModel) {
 }
 
 TEST(DrawDiagram, LabelsNeverOverlapOnATwentyByTwentyFrame) {
-    FrameModel m = StartupFrame();
-    m.AxisCount = m.StoreyCount = 20;
-    for (int i = 1; i <= 20; ++i) {
-        m.SpanLength[i] = 3 + i % 3;
-        m.StoreyHeight[i] = 3;
-    }
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
+    const FrameModel m = twentyByTwenty();
     for (DiagramQuantity q :
          {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial}) {
         const Drawn d = draw(m, q, 1000, 800, true);
@@ -278,13 +353,13 @@ TEST(DrawDiagram, ANonPositiveSpanOrHeightIsRefusedBeforeDrawing) {
     storey.StoreyHeight[2] = -3.5;
     RecordingCanvas canvas;
     try {
-        DrawDiagram(span, {}, DiagramQuantity::Moment, canvas, 900, 700);
+        DrawDiagram(span, {}, DiagramQuantity::Moment, {}, canvas, 900, 700);
         ADD_FAILURE();
     } catch (const KestrumError& e) {
         EXPECT_STREQ(e.what(), "Diagrams: span 2 is 0 m; every span must be longer than 0.");
     }
     try {
-        DrawDiagram(storey, {}, DiagramQuantity::Moment, canvas, 900, 700);
+        DrawDiagram(storey, {}, DiagramQuantity::Moment, {}, canvas, 900, 700);
         ADD_FAILURE();
     } catch (const KestrumError& e) {
         EXPECT_STREQ(e.what(), "Diagrams: storey 2 is -3.5 m high; every storey must be higher "
@@ -296,11 +371,221 @@ TEST(DrawDiagram, ANonPositiveSpanOrHeightIsRefusedBeforeDrawing) {
 TEST(DrawDiagram, ValuesAreWrittenWithFourSignificantDigitsAtMost) {
     // clang-format off
     const std::pair<double, const char*> cases[] = {
-        {1280, "1280"}, {-3600, "-3600"}, {123456.7, "123457"}, {1523.456, "1523"},
-        {12.3456, "12.35"}, {0.5, "0.5"}, {-0.000123456, "-0.0001235"}, {0, "0"},
-        {-0.0, "0"}, {-0.00004, "-4E-5"}, {999.96, "1000"},
+        {1280, "1280"}, {-3600, "-3600"}, {123456.7, "123500"}, {1523.456, "1523"},
+        {21567, "21570"}, {12.3456, "12.35"}, {0.5, "0.5"}, {-0.000123456, "-0.0001235"},
+        {0, "0"}, {-0.0, "0"}, {-0.00004, "-4E-5"}, {999.96, "1000"}, {999950, "1E6"},
+        {483664913473, "4.837E11"}, {-2.5e7, "-2.5E7"}, {6e-12, "6E-12"},
     };
     // clang-format on
     for (const auto& [value, text] : cases)
         EXPECT_EQ(DiagramValueText(value), text) << value;
+    // Within a billionth of the largest of its kind a value is rounding noise.
+    EXPECT_EQ(DiagramValueText(6e-12, 1056), "0");
+    EXPECT_EQ(DiagramValueText(-2e-6, 1056), "-2E-6");
+}
+
+namespace {
+
+// The distance between a label's box and a member's line, in pixels.
+double distance(const Label& l, Point a, Point b) {
+    const auto gap = [](double lo, double hi, double p, double q) {
+        return std::max({0.0, std::min(p, q) - hi, lo - std::max(p, q)});
+    };
+    return std::hypot(gap(l.x, l.x + l.width, a.x, b.x), gap(l.y, l.y + l.height, a.y, b.y));
+}
+
+bool isValue(std::string text) {
+    if (text.starts_with("\u03A3M="))
+        text.erase(0, 4);
+    return !text.empty() && text.find_first_not_of("-0123456789.E") == std::string::npos;
+}
+
+struct Member {
+    bool beam;
+    int line, storey;
+    Point a, b; // in pixels: a beam from left to right, a column from top to bottom
+};
+
+std::vector<Member> members(const Drawn& d, const FrameModel& m) {
+    std::vector<Member> all;
+    for (int k = 1; k <= m.StoreyCount; ++k) {
+        for (int j = 1; j < m.AxisCount; ++j)
+            all.push_back(
+                {true, j, k, pixel(d.scale, node(m, j, k)), pixel(d.scale, node(m, j + 1, k))});
+        for (int i = 1; i <= m.AxisCount; ++i)
+            all.push_back(
+                {false, i, k, pixel(d.scale, node(m, i, k)), pixel(d.scale, node(m, i, k + 1))});
+    }
+    return all;
+}
+
+struct Written {
+    std::size_t drawn = 0, values = 0;
+};
+
+// Every value written lies within its own member's length, nearer to that member than to any
+// other, in the half of it its end is in, and no member's line crosses it.
+Written checkLabelsOnTheirMembers(const FrameModel& m, DiagramQuantity q, DiagramAnalysis a,
+                                  int width, int height) {
+    const std::vector<MemberDiagram> diagrams = Diagrams(m, a, q);
+    std::map<std::string, double> largest;
+    Written written;
+    for (const MemberDiagram& d : diagrams)
+        for (const DiagramLabel& l : d.labels) {
+            largest[l.prefix] = std::max(largest[l.prefix], std::abs(l.value));
+            ++written.values;
+        }
+    Drawn d;
+    d.scale = DrawDiagram(m, diagrams, q, ElasticSections{}, d.canvas, width, height);
+    const std::vector<Member> all = members(d, m);
+    for (const Label& label : d.canvas.labels) {
+        if (!isValue(label.text) || label.font == 0x303030)
+            continue;
+        ++written.drawn;
+        SCOPED_TRACE(label.text);
+        std::vector<std::pair<double, const Member*>> near;
+        for (const Member& member : all)
+            near.push_back({distance(label, member.a, member.b), &member});
+        std::sort(near.begin(), near.end(),
+                  [](const auto& p, const auto& q) { return p.first < q.first; });
+        EXPECT_GT(near[0].first, 0) << "no member's line crosses a label";
+        EXPECT_GT(near[1].first - near[0].first, 0.5) << "one member is nearest";
+        const Member& own = *near[0].second;
+        const double length = own.beam ? own.b.x - own.a.x : own.b.y - own.a.y;
+        const double from = own.beam ? label.x - own.a.x : label.y - own.a.y;
+        const double to = from + (own.beam ? label.width : label.height);
+        EXPECT_TRUE(from > 0 && to < length) << "within the member's own length";
+        const DiagramSource source =
+            label.font == ApproximateColor ? DiagramSource::Approximate : DiagramSource::Elastic;
+        bool found = false;
+        for (const MemberDiagram& md : diagrams)
+            if (md.isBeam == own.beam && md.line == own.line && md.storey == own.storey &&
+                md.source == source)
+                for (const DiagramLabel& l : md.labels) {
+                    const bool half = l.at <= 0   ? from < length / 2
+                                      : l.at >= 1 ? to > length / 2
+                                                  : true;
+                    found = found ||
+                            (half &&
+                             label.text == l.prefix + DiagramValueText(l.value, largest[l.prefix]));
+                }
+        EXPECT_TRUE(found) << (own.beam ? "beam " : "column ") << own.line << "-" << own.storey;
+    }
+    return written;
+}
+
+} // namespace
+
+TEST(DrawDiagram, EveryValueIsWrittenBesideItsOwnMemberOrLeftOut) {
+    const FrameModel twenty = twentyByTwenty();
+    const FrameModel startUp = Analysed(StartupFrame()), irregular = irregularFrame();
+    for (DiagramQuantity q :
+         {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial})
+        for (DiagramAnalysis a :
+             {DiagramAnalysis::Approximate, DiagramAnalysis::Elastic, DiagramAnalysis::Both}) {
+            SCOPED_TRACE(testing::Message() << "quantity " << int(q) << ", analysis " << int(a));
+            // On a small frame in a window of its size, every value has room.
+            for (const FrameModel* m : {&startUp, &irregular}) {
+                const Written w = checkLabelsOnTheirMembers(*m, q, a, 860, 600);
+                if (a != DiagramAnalysis::Both) {
+                    EXPECT_EQ(w.drawn, w.values);
+                }
+            }
+            // A large frame fitted to the window shows some, zoomed in more.
+            const Written fitted = checkLabelsOnTheirMembers(twenty, q, a, 1000, 800);
+            const Written zoomed = checkLabelsOnTheirMembers(twenty, q, a, 4000, 3200);
+            EXPECT_GT(fitted.drawn, 0u);
+            EXPECT_GT(zoomed.drawn, fitted.drawn);
+        }
+}
+
+TEST(DrawDiagram, RoundingNoiseIsWrittenAsZero) {
+    // Two equal bays, heavily loaded: the middle column carries no moment and no shear but
+    // for rounding.
+    FrameModel m = StartUpFrame(3, 2);
+    for (auto& storeys : m.BeamLoad)
+        storeys.fill(1e5);
+    m = Analysed(m);
+    for (DiagramQuantity q :
+         {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial}) {
+        const Drawn d = draw(m, q, DiagramAnalysis::Elastic, 1600, 1200);
+        for (const Label& l : d.canvas.labels)
+            EXPECT_EQ(l.text.find("E-"), std::string::npos) << l.text;
+    }
+}
+
+// Frames whose values or sizes lie at the ends of the number range.
+TEST(DrawDiagram, NoCoordinateIsNonFiniteOrBeyondAnInt) {
+    FrameModel tinyLoads = StartupFrame(), longSpans = FrameOf({4e154, 4e154}, {3, 3});
+    for (auto& storeys : tinyLoads.BeamLoad)
+        storeys.fill(1e-310);
+    for (auto& storeys : longSpans.BeamLoad)
+        storeys.fill(1); // the approximate moments' sum, +M+ plus -M-, overflows
+    struct Case {
+        const char* name;
+        FrameModel frame;
+        const char* why; // the legend's reason for leaving the approximate moments out
+    };
+    const Case cases[] = {
+        {"spans of 4e154 m", Analysed(longSpans),
+         "Curves not drawn: some values are beyond the range of numbers."},
+        {"loads of 1e-310 kg/m", Analysed(tinyLoads),
+         "Curves not drawn: the values are too small to be drawn to scale."},
+        {"spans of 1e-320 m", Analysed(FrameOf({1e-320, 1e-320}, {3, 3})), nullptr},
+    };
+    for (const Case& c : cases)
+        for (DiagramQuantity q :
+             {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial})
+            for (DiagramAnalysis a : {DiagramAnalysis::Approximate, DiagramAnalysis::Elastic}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", quantity " << int(q) << ", analysis " << int(a));
+                std::vector<MemberDiagram> diagrams;
+                try {
+                    diagrams = Diagrams(c.frame, a, q);
+                } catch (const KestrumError&) {
+                    continue; // outside the elastic check's domain
+                }
+                Drawn d;
+                d.scale = DrawDiagram(c.frame, diagrams, q, {}, d.canvas, 900, 700);
+                for (double v : d.canvas.coordinates)
+                    ASSERT_TRUE(std::isfinite(v) && v >= INT_MIN && v <= INT_MAX) << v;
+                EXPECT_TRUE(std::isfinite(d.scale.pixelsPerUnit));
+                if (c.why && q == DiagramQuantity::Moment && a == DiagramAnalysis::Approximate) {
+                    EXPECT_TRUE(std::any_of(d.canvas.labels.begin(), d.canvas.labels.end(),
+                                            [&](const Label& l) { return l.text == c.why; }));
+                }
+            }
+    // A frame wider than the largest number has no scale at all.
+    RecordingCanvas canvas;
+    try {
+        DrawDiagram(FrameOf({1e308, 1e308}, {3}), {}, DiagramQuantity::Moment, {}, canvas, 900,
+                    700);
+        ADD_FAILURE();
+    } catch (const KestrumError& e) {
+        EXPECT_STREQ(e.what(), "Diagrams: the frame is too large to be drawn to scale.");
+    }
+    EXPECT_TRUE(canvas.coordinates.empty());
+}
+
+TEST(DrawDiagram, TheLegendStatesTheElasticSections) {
+    const FrameModel m = smallFrame();
+    ElasticSections sections;
+    sections.E = 3e10;
+    sections.BeamInertia = 0.0054;
+    sections.AxialDeformation = false;
+    const auto legend = [&](DiagramAnalysis a) {
+        RecordingCanvas canvas;
+        DrawDiagram(m, Diagrams(m, a, DiagramQuantity::Moment, sections), DiagramQuantity::Moment,
+                    sections, canvas, 900, 700);
+        std::vector<std::string> texts;
+        for (const Label& l : canvas.labels)
+            if (l.text.starts_with("sections: "))
+                texts.push_back(l.text);
+        return texts;
+    };
+    EXPECT_EQ(legend(DiagramAnalysis::Elastic),
+              std::vector<std::string>{
+                  "sections: E = 3e+10 kg/m\u00B2; beams A = 0.15 m\u00B2, I = 0.0054 m\u2074; "
+                  "columns A = 0.16 m\u00B2, I = 0.00213333 m\u2074; axial deformation off"});
+    EXPECT_EQ(legend(DiagramAnalysis::Approximate), std::vector<std::string>{});
 }

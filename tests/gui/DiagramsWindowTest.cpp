@@ -3,12 +3,16 @@
 #include "diagrams/DrawDiagram.h"
 #include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
+#include "support/TestFrames.h"
+#include "report/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -24,6 +28,10 @@ private slots:
     void opensFromTheResultsWindowFollowsItsSizeAndClosesWithIt();
     void exportsWhatItShows();
     void aFrameThatCannotBeDrawnIsReportedAndNotShown();
+    void zoomKeepsThePointInViewAndTheCommandsShowTheirShortcuts();
+    void exportsPngAtTheResolutionChosen();
+    void computesOnceForEachChoiceNotInEveryPaint();
+    void drawsTheElasticDiagramsWithTheSectionsGiven();
 
 private:
     // Runs action with the results window of the current model open, then closes it.
@@ -49,6 +57,53 @@ private:
         box = diagrams->findChild<PaintBox*>("pbDiagram");
         connect(box, &PaintBox::paint, [this] { ++diagramPaints; });
         return diagrams;
+    }
+
+    // Where the window's drawing places the frame, its approximate moments shown.
+    static DiagramScale layoutScale(TfrmDiagrams* diagrams, const FrameModel& m) {
+        const PaintBox* drawing = diagrams->findChild<PaintBox*>("pbDiagram");
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        CanvasState state;
+        state.font = drawing->font();
+        const PainterCanvas measure(painter, state);
+        return DiagramLayout(m, Diagrams(m, DiagramAnalysis::Approximate, DiagramQuantity::Moment),
+                             DiagramQuantity::Moment, {}, measure, drawing->width(),
+                             drawing->height());
+    }
+
+    // The frame's point, in metres, at a point of the visible area of the window's drawing.
+    static QPointF frameAt(TfrmDiagrams* diagrams, const FrameModel& m, QPoint inView) {
+        const auto* area = diagrams->findChild<QScrollArea*>("saDiagram");
+        const DiagramScale s = layoutScale(diagrams, m);
+        const QPointF p = inView + QPointF(area->horizontalScrollBar()->value(),
+                                           area->verticalScrollBar()->value());
+        return {(p.x() - s.origin.x) / s.pixelsPerMetre, (s.origin.y - p.y()) / s.pixelsPerMetre};
+    }
+
+    // Exports through the save dialog, choosing the file type given.
+    static void exportAs(TfrmDiagrams* diagrams, const char* button, const QString& path,
+                         const QString& type = {}) {
+        const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
+            if (!type.isEmpty())
+                dialog->selectNameFilter(type);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            dialog->accept();
+        });
+        diagrams->findChild<QPushButton*>(button)->click();
+    }
+
+    static QStringList svgTexts(const QString& path) {
+        QFile svgFile(path);
+        if (!svgFile.open(QIODevice::ReadOnly))
+            return {};
+        QXmlStreamReader svg(&svgFile);
+        QStringList texts;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement &&
+                svg.name() == QLatin1String("text"))
+                texts << svg.readElementText();
+        return texts;
     }
 
     PaintBox* box = nullptr;
@@ -135,6 +190,130 @@ void DiagramsWindowTest::aFrameThatCannotBeDrawnIsReportedAndNotShown() {
     });
     QCOMPARE(boxes.texts,
              QStringList{"Diagrams: span 2 is 0 m; every span must be longer than 0."});
+}
+
+void DiagramsWindowTest::zoomKeepsThePointInViewAndTheCommandsShowTheirShortcuts() {
+    const FrameModel frame = Analysed(StartUpFrame());
+    const ElasticSections sections;
+    TfrmDiagrams window(frame, sections);
+    TfrmDiagrams* diagrams = &window;
+    diagrams->Open();
+    QVERIFY(QTest::qWaitForWindowActive(diagrams));
+    box = diagrams->findChild<PaintBox*>("pbDiagram");
+    const auto* area = diagrams->findChild<QScrollArea*>("saDiagram");
+    QTRY_COMPARE(box->size(), area->viewport()->size());
+
+    // Each zoom keeps the frame's point at the centre of the view, or under the pointer, in
+    // place: Ctrl++, Ctrl+=, the button (off the middle too), Ctrl and the wheel.
+    const auto keepsInPlace = [&](QPoint inView, const std::function<void()>& zoom, double zoomed) {
+        const QPointF before = frameAt(diagrams, frame, inView);
+        zoom();
+        QTRY_COMPARE(diagrams->Zoom(), zoomed); // a button's shortcut clicks it a moment later
+        const QPointF after = frameAt(diagrams, frame, inView);
+        const double pixel = 1.0 / layoutScale(diagrams, frame).pixelsPerMetre;
+        QVERIFY(std::abs(after.x() - before.x()) < pixel &&
+                std::abs(after.y() - before.y()) < pixel);
+    };
+    const auto centre = [&] { return area->viewport()->rect().center(); };
+    keepsInPlace(
+        centre(), [&] { QTest::keyClick(diagrams, Qt::Key_Plus, Qt::ControlModifier); }, 1.25);
+    keepsInPlace(
+        centre(), [&] { QTest::keyClick(diagrams, Qt::Key_Equal, Qt::ControlModifier); }, 1.5625);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 5);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    keepsInPlace(
+        centre(),
+        [&] { QTest::mouseClick(diagrams->findChild<QPushButton*>("btnZoomIn"), Qt::LeftButton); },
+        1.5625 * 1.25);
+    const QPoint pointer = centre() / 2;
+    keepsInPlace(
+        pointer,
+        [&] {
+            QWheelEvent wheel(pointer, area->viewport()->mapToGlobal(pointer), {}, {0, 120},
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area->viewport(), &wheel);
+        },
+        1.5625 * 1.5625);
+
+    for (auto [button, keys] : {std::pair{"btnZoomIn", QStringList{"Ctrl++", "Ctrl+="}},
+                                std::pair{"btnZoomOut", QStringList{"Ctrl+-"}},
+                                std::pair{"btnFit", QStringList{"Ctrl+0"}}})
+        for (const QString& key : keys)
+            QVERIFY2(diagrams->findChild<QPushButton*>(button)->toolTip().contains(key), button);
+}
+
+void DiagramsWindowTest::exportsPngAtTheResolutionChosen() {
+    QTemporaryDir dir;
+    withResults([&](TfrmAnalys* results) {
+        TfrmDiagrams* diagrams = openDiagrams(results);
+        QTRY_VERIFY(box->width() > 100);
+        const struct {
+            const char* type;
+            double factor;
+        } resolutions[] = {{"PNG image, screen resolution (*.png)", 1},
+                           {"PNG image, twice the screen resolution (*.png)", 2},
+                           {"PNG image, 300 dpi (*.png)", 300.0 / 96}};
+        for (const auto& r : resolutions) {
+            const QString path = dir.filePath(QString("frame%1.png").arg(r.factor));
+            exportAs(diagrams, "btnPng", path, r.type);
+            const QImage png(path);
+            QCOMPARE(png.size(), box->size() * r.factor);
+            QCOMPARE(png.dotsPerMeterX(), int(std::lround(r.factor * 96 / 0.0254)));
+        }
+    });
+}
+
+void DiagramsWindowTest::computesOnceForEachChoiceNotInEveryPaint() {
+    // The elastic check overflows on spans this long, and says so once, when it is chosen.
+    FrameModel frame = FrameOf({4e154, 4e154}, {3, 3});
+    for (auto& storeys : frame.BeamLoad)
+        storeys.fill(1);
+    frame = Analysed(frame);
+    const ElasticSections sections;
+    TfrmDiagrams diagrams(frame, sections);
+    CaughtErrorBoxes boxes;
+    diagrams.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
+    diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Elastic");
+    QCOMPARE(boxes.texts.size(), 1);
+    PaintBox* drawing = diagrams.findChild<PaintBox*>("pbDiagram");
+    int paints = 0;
+    connect(drawing, &PaintBox::paint, [&] { ++paints; });
+    for (int i = 0; i < 3; ++i) {
+        drawing->repaint();
+        diagrams.resize(diagrams.width() + 10, diagrams.height());
+    }
+    QTRY_VERIFY(paints >= 3);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void DiagramsWindowTest::drawsTheElasticDiagramsWithTheSectionsGiven() {
+    QTemporaryDir dir;
+    const FrameModel frame = Analysed(StartUpFrame());
+    ElasticSections sections;
+    sections.E = 3e10;
+    TfrmDiagrams diagrams(frame, sections);
+    diagrams.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
+    diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Elastic");
+    exportAs(&diagrams, "btnSvg", dir.filePath("first.svg"));
+    const QStringList first = svgTexts(dir.filePath("first.svg"));
+    QVERIFY2(first.filter("sections: E = 3e+10 kg/m").size() == 1, qPrintable(first.join("|")));
+
+    // Read again when the diagrams are computed again: the columns' stiffness changes the
+    // moments.
+    sections.ColumnInertia *= 8;
+    diagrams.Recompute();
+    exportAs(&diagrams, "btnSvg", dir.filePath("second.svg"));
+    const QStringList second = svgTexts(dir.filePath("second.svg"));
+    QVERIFY(second.filter("I = 0.0170667 m").size() == 1);
+    const auto beamEnd = [&](const ElasticSections& s) {
+        const auto d = Diagrams(frame, DiagramAnalysis::Elastic, DiagramQuantity::Moment, s);
+        return QString::fromStdString(DiagramValueText(d.front().labels.back().value));
+    };
+    QVERIFY(second.contains(beamEnd(sections)));
+    QVERIFY(!second.contains(beamEnd(ElasticSections{})));
 }
 
 QTEST_MAIN(DiagramsWindowTest)

@@ -4,6 +4,7 @@
 // edit box shows its whole value.
 
 #include "ui/UElastic.h"
+#include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
 #include "ui/UAnalys.h"
@@ -61,6 +62,7 @@ private slots:
     void resultsWindowIsShrunkToTheScreen();
     void editorsThatFitKeepTheirSize();
     void elasticCheckIsShrunkToTheScreen();
+    void diagramsWindowIsShrunkToTheScreenWithItsButtons();
 };
 
 void ScreenFitTest::init() {
@@ -134,6 +136,28 @@ void ScreenFitTest::elasticCheckIsShrunkToTheScreen() {
     QVERIFY(shown.acted());
     QVERIFY(designed.width() > 640 && designed.height() > 512);
     checkFitted(seen);
+}
+
+void ScreenFitTest::diagramsWindowIsShrunkToTheScreenWithItsButtons() {
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    Placed seen;
+    QList<QRect> buttons;
+    const WhenModal<TfrmAnalys> results([&](TfrmAnalys* window) {
+        QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+        auto* diagrams = window->findChild<TfrmDiagrams*>();
+        QVERIFY(diagrams && QTest::qWaitForWindowExposed(diagrams));
+        seen = placed(diagrams, QSize(900, 680));
+        for (const QPushButton* button : diagrams->findChildren<QPushButton*>())
+            buttons << QRect(button->mapTo(diagrams, QPoint(0, 0)), button->size());
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    child<QPushButton>("btnAnalys")->click();
+    QVERIFY(results.acted());
+    checkFitted(seen);
+    QCOMPARE(buttons.size(), 6);
+    for (const QRect& button : buttons)
+        QVERIFY(QRect(QPoint(0, 0), seen.size).contains(button));
 }
 
 int main(int argc, char* argv[]) {

@@ -68,7 +68,8 @@ private slots:
         QFETCH(int, quantity);
         const FrameModel m = analysed(axes, storeys);
         const auto q = DiagramQuantity(quantity);
-        const Parsed p = parse(DiagramSvg(m, ApproximateDiagrams(m, q), q, 800, 600));
+        const Parsed p =
+            parse(DiagramSvg(m, ApproximateDiagrams(m, q), q, ElasticSections{}, 800, 600));
         QCOMPARE(p.error, QString());
         QCOMPARE(p.root, QString("svg http://www.w3.org/2000/svg 800x600"));
         QVERIFY(p.texts.contains(QString::number(axes))); // the last column line's number
