@@ -150,7 +150,7 @@ void DiagramPages(ReportPages& pages, const FrameModel& model, const ElasticSect
     // Else at the readable size, in parts on the pages that take fewest; smaller where that
     // would take too many, as for long spans over a very low storey.
     const auto sizeAt = [&](double pointsPerMetre) {
-        const double reach = OrdinateShare * frame.smallestBay;
+        const double reach = OuterShare * frame.smallestBay;
         return QSizeF((frame.width + 2 * reach) * pointsPerMetre + 2 * SideRoom,
                       (frame.height + reach) * pointsPerMetre + EndRoom);
     };

@@ -310,12 +310,15 @@ private slots:
             expected << QString::fromStdString(FormatRatio(*row.Ratio, '.')) + (marked ? " *" : "");
         }
         QVERIFY(unsafe > 0 && unsafe < expected.size());
+        // The diagram's values may look like ratios too: only the other pages are read.
         QStringList ratios;
-        for (const QString& line : r.text.split('\n')) {
-            const auto match = QRegularExpression("\\s(\\d+\\.\\d\\d(?: \\*)?)$").match(line);
-            if (match.hasMatch())
-                ratios << match.captured(1);
-        }
+        const QStringList texts = pageTexts(r);
+        for (int page : pagesWith(r, false))
+            for (const QString& line : texts[page - 1].split('\n')) {
+                const auto match = QRegularExpression("\\s(\\d+\\.\\d\\d(?: \\*)?)$").match(line);
+                if (match.hasMatch())
+                    ratios << match.captured(1);
+            }
         QCOMPARE(ratios, expected);
         int bold = 0;
         for (const Fragment& f : fragments(r))
