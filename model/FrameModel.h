@@ -3,8 +3,9 @@
 // The one record of the frame: counts, geometry, loads and the results of the last analysis.
 //
 // Storage keeps the user's 1-based numbering: every array has MaxCount + 1 entries and entry 0
-// is never used, so span j is SpanLength[j], storey k is StoreyHeight[k], and the beam of
-// span j in storey k is BeamLoad[j][k] (the column line i of storey k: ColumnAxial[i][k]).
+// is never used, so span j is SpanLength[j], storey k is StoreyHeight[k], the lateral force at
+// beam level k is LateralLoad[k], and the beam of span j in storey k is BeamLoad[j][k] (the column
+// line i of storey k: ColumnAxial[i][k]).
 // The first index of every two-index array is the span or column line, the second the storey.
 
 #include <array>
@@ -26,6 +27,7 @@ struct FrameModel {
     EntryArray SpanLength{};
     EntryArray StoreyHeight{};
     MemberArray BeamLoad{};
+    EntryArray LateralLoad{}; // kg at the level's left end, positive to the right
     MemberArray BeamMomentPos{};
     MemberArray BeamMomentNeg{};
     MemberArray BeamShear{};
