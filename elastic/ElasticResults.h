@@ -44,8 +44,6 @@ struct ElasticNode {
                                // minus MLeft of the right beam
 };
 
-template <typename T> using MemberGrid = std::array<std::array<T, MaxCount + 1>, MaxCount + 1>;
-
 struct ElasticResults {
     int AxisCount = 0;
     int StoreyCount = 0;

@@ -23,11 +23,13 @@ constexpr std::string_view StoreyHeights = "storeyHeights";
 constexpr std::string_view Loads = "loads";
 constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, SpanLengths,
                                                          StoreyHeights, Loads};
-// The required members first, then the optional sections.
+// The required members first, then the optional ones.
+constexpr std::string_view LateralLoads = "lateralLoads";
 constexpr std::string_view Sections = "sections";
-constexpr std::array<std::string_view, 6> KnownMembers = {ColumnLines,   Storeys, SpanLengths,
-                                                          StoreyHeights, Loads,   Sections};
-constexpr std::size_t SectionsIndex = 5;
+constexpr std::array<std::string_view, 7> KnownMembers = {
+    ColumnLines, Storeys, SpanLengths, StoreyHeights, Loads, LateralLoads, Sections};
+constexpr std::size_t LateralLoadsIndex = 5;
+constexpr std::size_t SectionsIndex = 6;
 // The most members a sections object has (4), and one more to show a fault.
 constexpr std::size_t KeptObjectMembers = 5;
 
@@ -285,6 +287,11 @@ FrameFileContent readFrame(std::string_view text) {
                                     m.BeamLoad[j][k] = readNumber(entry, where);
                                 });
                 });
+    if (const std::optional<Entry>& lateral = collector.Members[LateralLoadsIndex])
+        readEntries(*lateral, LateralLoads, m.StoreyCount, "storey",
+                    [&](int k, const Entry& entry, std::string_view where) {
+                        m.LateralLoad[k] = readNumber(entry, where);
+                    });
     FrameFileContent content{m, {}};
     if (const std::optional<Entry>& sections = collector.Members[SectionsIndex])
         content.Sections = readSections(*sections);
@@ -347,6 +354,14 @@ void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view ind
     AppendStoreyLists(
         out, inner, m.StoreyCount, spans, [&](int j, int k) { return m.BeamLoad[j][k]; },
         AppendFrameNumber);
+    // Left out when every force is zero, so a frame without lateral loads is written as before.
+    const auto levels = m.LateralLoad.begin() + 1;
+    if (std::any_of(levels, levels + m.StoreyCount, [](double force) { return force != 0; })) {
+        out += ",\n";
+        name(LateralLoads);
+        AppendJsonList(
+            out, m.StoreyCount, [&](int k) { return m.LateralLoad[k]; }, AppendFrameNumber);
+    }
     if (sections) {
         out += ",\n";
         name(Sections);

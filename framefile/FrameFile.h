@@ -10,6 +10,8 @@
 //   loads          one value for every beam, or a list of storeys (top storey first) in which each
 //                  entry is one value for the whole storey or a list of its spans, in kg/m
 //
+//   lateralLoads   optional, zero when left out: one value for every beam level, or a list of
+//                  storeys (top level first), in kg at the level's left end, positive to the right
 //   sections       optional, the elastic check's sections; each member may be left out for its
 //                  default: {"E": ..., "beam": {"A": ..., "I": ...}, "column": {"A": ..., "I":
 //                  ...}, "axialDeformation": true or false}
@@ -54,7 +56,8 @@ struct FrameFileContent {
 // for a bad number; text from the file is quoted as ShownText shows it.
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
 
-// The model's inputs as a frame file, lists written in full, and the sections when given. Lines
+// The model's inputs as a frame file, lists written in full, the lateral loads when one is not
+// zero, and the sections when given. Lines
 // after the first start with indent, so the object can stand inside a larger document.
 void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent,
                      const std::optional<ElasticSections>& sections = {});

@@ -3,8 +3,9 @@
 // The one record of the frame: counts, geometry, loads and the results of the last analysis.
 //
 // Storage keeps the user's 1-based numbering: every array has MaxCount + 1 entries and entry 0
-// is never used, so span j is SpanLength[j], storey k is StoreyHeight[k], and the beam of
-// span j in storey k is BeamLoad[j][k] (the column line i of storey k: ColumnAxial[i][k]).
+// is never used, so span j is SpanLength[j], storey k is StoreyHeight[k], the lateral force at
+// beam level k is LateralLoad[k], and the beam of span j in storey k is BeamLoad[j][k] (the column
+// line i of storey k: ColumnAxial[i][k]).
 // The first index of every two-index array is the span or column line, the second the storey.
 
 #include <array>
@@ -19,6 +20,8 @@ inline constexpr double DefaultBeamLoad = 1000.0;
 // One value per span or storey; one value per member, [span or column line][storey].
 using EntryArray = std::array<double, MaxCount + 1>;
 using MemberArray = std::array<EntryArray, MaxCount + 1>;
+// Results of any kind laid out as MemberArray: [span or column line][storey or level].
+template <typename T> using MemberGrid = std::array<std::array<T, MaxCount + 1>, MaxCount + 1>;
 
 struct FrameModel {
     std::int32_t AxisCount = 0;
@@ -26,6 +29,7 @@ struct FrameModel {
     EntryArray SpanLength{};
     EntryArray StoreyHeight{};
     MemberArray BeamLoad{};
+    EntryArray LateralLoad{}; // kg at the level's left end, positive to the right
     MemberArray BeamMomentPos{};
     MemberArray BeamMomentNeg{};
     MemberArray BeamShear{};

@@ -395,3 +395,79 @@ TEST(FrameFile, BadSectionsNameTheirPlace) {
         }
     }
 }
+
+namespace {
+
+const std::string ThreeStoreys =
+    R"({"columnLines": 3, "storeys": 3, "spanLengths": 4, "storeyHeights": 3, "loads": 1000)";
+
+} // namespace
+
+TEST(FrameFile, LateralLoadsAreOneValueOrOnePerLevelTopFirst) {
+    const FrameModel none = readFrame(ThreeStoreys + "}");
+    const FrameModel one = readFrame(ThreeStoreys + R"(, "lateralLoads": "2.5E3"})");
+    const FrameModel list = readFrame(ThreeStoreys + R"(, "lateralLoads": [1200, "-750", 0]})");
+    for (int k = 1; k <= MaxCount; ++k) {
+        EXPECT_EQ(none.LateralLoad[k], 0.0) << k;
+        EXPECT_EQ(one.LateralLoad[k], k <= 3 ? 2500.0 : 0.0) << k;
+    }
+    EXPECT_EQ(list.LateralLoad[1], 1200.0);
+    EXPECT_EQ(list.LateralLoad[2], -750.0);
+    EXPECT_EQ(list.LateralLoad[3], 0.0);
+}
+
+TEST(FrameFile, LateralLoadsAreWrittenOnlyWhenOneIsNotZero) {
+    const std::string without = FrameFileText(readFrame(ThreeStoreys + "}"));
+    EXPECT_EQ(without.find("lateralLoads"), std::string::npos);
+    for (const char* zeros : {"0", "[0, -0, 0]"})
+        EXPECT_EQ(FrameFileText(readFrame(ThreeStoreys + R"(, "lateralLoads": )" + zeros + "}")),
+                  without)
+            << zeros;
+    // A force beyond the frame's levels is not part of the frame.
+    FrameModel beyond = readFrame(ThreeStoreys + "}");
+    beyond.LateralLoad[4] = 1000;
+    EXPECT_EQ(FrameFileText(beyond), without);
+
+    FrameModel loaded = readFrame(exampleText("irregular-frame.json"));
+    loaded.LateralLoad[2] = 0.1;
+    loaded.LateralLoad[4] = -1234.5;
+    const ElasticSections sections;
+    const std::string written = FrameFileText(loaded, sections);
+    EXPECT_NE(written.find("  \"lateralLoads\": [0, 0.1, 0, -1234.5],\n  \"sections\""),
+              std::string::npos)
+        << written;
+    const FrameFileContent read = ReadFrameFile(written, "");
+    EXPECT_EQ(read.Frame.LateralLoad, loaded.LateralLoad);
+    EXPECT_EQ(FrameFileText(read.Frame, read.Sections), written);
+}
+
+// The quick reader takes plain files; an escape anywhere hands the whole text to the JSON library.
+TEST(FrameFile, BothReadersTakeTheLateralLoads) {
+    const std::string plain = ThreeStoreys + R"(, "lateralLoads": [1200, "-750", 3])";
+    const FrameModel quick = readFrame(plain + "}");
+    const FrameModel thorough = readFrame(plain + R"(, "sections": {"E": "2\u002E1e9"}})");
+    EXPECT_EQ(quick.LateralLoad, thorough.LateralLoad);
+    EXPECT_EQ(thorough.LateralLoad[2], -750.0);
+}
+
+TEST(FrameFile, BadLateralLoadsNameTheirPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1, 2]", "lateralLoads: must be one value or a list of 3, one per storey"},
+        {"[1, 2, 3, 4]", "lateralLoads: must be one value or a list of 3, one per storey"},
+        {"{}", "lateralLoads: must be one value or a list of 3, one per storey"},
+        {"true", "lateralLoads: must be a number"},
+        {"[1, [2], 3]", "lateralLoads, storey 2: must be a number"},
+        {R"([1, 2, "abc"])", "lateralLoads, storey 3: 'abc' is not a valid floating point value"},
+        {R"("1e400")", "lateralLoads: Floating point overflow"},
+        {R"([0, "-1e400", 0])", "lateralLoads, storey 2: Floating point overflow"},
+        {R"(1, "lateralLoads": 1)", R"(member "lateralLoads" given twice)"},
+    };
+    for (const auto& [value, message] : cases) {
+        try {
+            ReadFrameFile(ThreeStoreys + R"(, "lateralLoads": )" + value + "}", "f.json");
+            ADD_FAILURE() << value << ": no error";
+        } catch (const FrameFileError& e) {
+            EXPECT_EQ(e.Reason(), message) << value;
+        }
+    }
+}
