@@ -455,7 +455,7 @@ TEST(FrameFile, BadLateralLoadsNameTheirPlace) {
         {"[1, 2]", "lateralLoads: must be one value or a list of 3, one per storey"},
         {"[1, 2, 3, 4]", "lateralLoads: must be one value or a list of 3, one per storey"},
         {"{}", "lateralLoads: must be one value or a list of 3, one per storey"},
-        {"true", "lateralLoads: must be a number"},
+        {"true", "lateralLoads: must be one value or a list of 3, one per storey"},
         {"[1, [2], 3]", "lateralLoads, storey 2: must be a number"},
         {R"([1, 2, "abc"])", "lateralLoads, storey 3: 'abc' is not a valid floating point value"},
         {R"("1e400")", "lateralLoads: Floating point overflow"},
