@@ -1,5 +1,8 @@
+#include "elastic/ComparisonTable.h"
+#include "elastic/ElasticSolver.h"
 #include "framefile/FrameFile.h"
 #include "gui/GuiTestSupport.h"
+#include "ui/UElastic.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 
@@ -56,6 +59,7 @@ private slots:
     void aFrameNeverInAFileClosesWithoutAQuestion();
     void aDroppedFrameFileIsOpened();
     void theCaptionMarksUnsavedChanges();
+    void theElasticCheckUsesAndEditsTheFramesSections();
     void theMenuBarHoldsTheFileAndHelpCommands();
 
 private:
@@ -266,6 +270,55 @@ void FrameFilesTest::theCaptionMarksUnsavedChanges() {
     press(QKeySequence::Save);
     QCOMPARE(caption(), QString("Kestrum Project - small.json"));
     QCOMPARE(ReadFrameFile(readText(path), "").Sections->ColumnInertia, sections.ColumnInertia);
+}
+
+// The window solves with the file's sections, as the batch tool does, and its edits belong to the
+// frame: the caption marks them, the next opening shows them, and a new file brings its own.
+void FrameFilesTest::theElasticCheckUsesAndEditsTheFramesSections() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.json"), other = dir.filePath("other.json");
+    writeText(path, SmallFrame);
+    writeText(other, R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
+                         "loads": 1000})");
+    main->OpenFile(path);
+    QStringList modulusShown;
+    const auto check = [&](const char* typed) {
+        const WhenModal<TfrmAnalys> analysis([&](TfrmAnalys* results) {
+            QVERIFY(QTest::qWaitForWindowActive(results));
+            const WhenModal<TfrmElastic> elastic([&](TfrmElastic* window) {
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                const ElasticResults expected = SolveElastic(model, document.Sections());
+                const std::vector<ComparisonRow> rows =
+                    ComparisonRows(CompareWithApproximate(model, expected), expected);
+                QCOMPARE(window->Rows().size(), rows.size());
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    QCOMPARE(window->Rows()[i].Elastic, rows[i].Elastic);
+                auto* e = window->findChild<QLineEdit*>("edE");
+                modulusShown << e->text();
+                if (*typed) {
+                    e->selectAll();
+                    QTest::keyClicks(e, typed);
+                }
+                window->reject();
+            });
+            results->findChild<QAction*>("Elastic1")->trigger();
+            QVERIFY(elastic.acted());
+            results->findChild<QAction*>("Close1")->trigger();
+        });
+        child<QPushButton>("btnAnalys")->click();
+        QVERIFY(analysis.acted());
+    };
+    check("3e9");
+    QCOMPARE(document.Sections().E, 3e9);
+    QVERIFY(!document.Sections().AxialDeformation); // the file's, kept
+    QCOMPARE(caption(), QString("Kestrum Project - small.json*"));
+    check("");
+    const WhenModal<QMessageBox> discard(
+        [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+    main->OpenFile(other);
+    QVERIFY(discard.acted());
+    check("");
+    QCOMPARE(modulusShown, (QStringList{"2500000000", "3000000000", "2100000000"}));
 }
 
 void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
