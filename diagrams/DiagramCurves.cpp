@@ -84,7 +84,7 @@ std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& m, const ElasticRes
                                     {{0.0, b.VLeft}, {1.0, -b.VRight}},
                                     {{0.0, b.VLeft, "", 1}, {1.0, -b.VRight, "", 1}}});
             else
-                diagrams.push_back(elasticConstant(true, j, k, -b.T));
+                diagrams.push_back(elasticConstant(true, j, k, b.T)); // tension +, as everywhere
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
             const ElasticColumn& c = r.Column[i][k];

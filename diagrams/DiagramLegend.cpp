@@ -27,7 +27,8 @@ std::vector<std::string> LegendLines(DiagramQuantity quantity) {
                 "beams: + when the left part is pushed up, drawn above; columns: + when the "
                 "column pushes its top joint right, drawn right"};
     case DiagramQuantity::Axial:
-        return {"Axial force, kg, compression +", "drawn above beams and left of columns"};
+        return {"Axial force, kg: columns compression +, beams tension +",
+                "drawn left of columns and above beams"};
     }
     return {};
 }

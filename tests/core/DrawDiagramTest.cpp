@@ -589,3 +589,20 @@ TEST(DrawDiagram, TheLegendStatesTheElasticSections) {
                   "columns A = 0.16 m\u00B2, I = 0.00213333 m\u2074; axial deformation off"});
     EXPECT_EQ(legend(DiagramAnalysis::Approximate), std::vector<std::string>{});
 }
+
+// The table, the files and the diagrams give a quantity one sign: a beam's axial force is T,
+// tension positive, a column's N, compression positive.
+TEST(DiagramCurves, AxialForcesKeepTheSignsOfTheTableAndTheFiles) {
+    FrameModel m = StartupFrame();
+    m.BeamLoad[1][5] = 3000; // an unequal load, so that the beams carry axial force
+    const ElasticResults r = SolveElastic(m, ElasticSections{});
+    int beams = 0;
+    for (const MemberDiagram& d : ElasticDiagrams(m, r, DiagramQuantity::Axial)) {
+        const double expected =
+            d.isBeam ? r.Beam[d.line][d.storey].T : r.Column[d.line][d.storey].N;
+        for (const DiagramValue& v : d.curve)
+            EXPECT_EQ(v.value, expected) << d.isBeam << " " << d.line << " " << d.storey;
+        beams += d.isBeam && expected != 0;
+    }
+    EXPECT_GT(beams, 0);
+}
