@@ -7,12 +7,14 @@ namespace kestrum {
 
 namespace {
 
-std::string sectionsText(const ElasticSections& s) {
+// On two lines, so that a window of the smallest size shows them whole.
+std::vector<std::string> sectionsText(const ElasticSections& s) {
     const auto n = [](double v) { return FormatShortNumber(v, DecimalMark); };
-    return "sections: E = " + n(s.E) + " kg/m\u00B2; beams A = " + n(s.BeamArea) +
-           " m\u00B2, I = " + n(s.BeamInertia) + " m\u2074; columns A = " + n(s.ColumnArea) +
-           " m\u00B2, I = " + n(s.ColumnInertia) + " m\u2074; axial deformation " +
-           (s.AxialDeformation ? "on" : "off");
+    return {"sections: E = " + n(s.E) + " kg/m\u00B2, axial deformation " +
+                (s.AxialDeformation ? "on" : "off"),
+            "beams A = " + n(s.BeamArea) + " m\u00B2, I = " + n(s.BeamInertia) +
+                " m\u2074; columns A = " + n(s.ColumnArea) + " m\u00B2, I = " + n(s.ColumnInertia) +
+                " m\u2074"};
 }
 
 } // namespace
@@ -35,13 +37,17 @@ std::vector<std::string> LegendLines(DiagramQuantity quantity) {
 
 std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantity,
                                    const ElasticSections& sections) {
-    if (source == DiagramSource::Elastic)
-        return {"elastic (direct stiffness)", sectionsText(sections)};
+    if (source == DiagramSource::Elastic) {
+        std::vector<std::string> key{"elastic (direct stiffness)"};
+        for (std::string& line : sectionsText(sections))
+            key.push_back(std::move(line));
+        return key;
+    }
     switch (quantity) {
     case DiagramQuantity::Moment:
         return {"approximate (0.1-span beams)",
-                "\u03A3M beside a column: the beams' unbalanced support moments summed from the "
-                "top storey, not a bending moment"};
+                "\u03A3M beside a column: the beams' unbalanced support moments summed",
+                "from the top storey, not a bending moment"};
     case DiagramQuantity::Shear:
         return {"approximate (half the load at each beam end); no column shear"};
     case DiagramQuantity::Axial:

@@ -578,15 +578,16 @@ TEST(DrawDiagram, TheLegendStatesTheElasticSections) {
         DrawDiagram(m, Diagrams(m, a, DiagramQuantity::Moment, sections), DiagramQuantity::Moment,
                     sections, canvas, 900, 700);
         std::vector<std::string> texts;
-        for (const Label& l : canvas.labels)
-            if (l.text.starts_with("sections: "))
-                texts.push_back(l.text);
+        for (auto l = canvas.labels.begin(); l != canvas.labels.end(); ++l)
+            if (l->text.starts_with("sections: ") && l + 1 != canvas.labels.end())
+                texts = {l->text, (l + 1)->text};
         return texts;
     };
     EXPECT_EQ(legend(DiagramAnalysis::Elastic),
-              std::vector<std::string>{
-                  "sections: E = 3e+10 kg/m\u00B2; beams A = 0.15 m\u00B2, I = 0.0054 m\u2074; "
-                  "columns A = 0.16 m\u00B2, I = 0.00213333 m\u2074; axial deformation off"});
+              (std::vector<std::string>{
+                  "sections: E = 3e+10 kg/m\u00B2, axial deformation off",
+                  "beams A = 0.15 m\u00B2, I = 0.0054 m\u2074; columns A = 0.16 m\u00B2, I = "
+                  "0.00213333 m\u2074"}));
     EXPECT_EQ(legend(DiagramAnalysis::Approximate), std::vector<std::string>{});
 }
 
