@@ -1,6 +1,6 @@
 #include "bench/PreviewFrames.h"
-#include "preview/DrawPreview.h"
 #include "drawing/NullCanvas.h"
+#include "preview/DrawPreview.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // open area around it that holds nothing but that member.
 
 #include "diagrams/DiagramCurves.h"
-#include "model/FrameModel.h"
 #include "drawing/Canvas.h"
+#include "model/FrameModel.h"
 
 #include <utility>
 #include <vector>

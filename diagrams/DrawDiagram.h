@@ -1,9 +1,9 @@
 #pragma once
 
 #include "diagrams/DiagramCurves.h"
+#include "drawing/Canvas.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
-#include "drawing/Canvas.h"
 
 #include <string>
 #include <vector>

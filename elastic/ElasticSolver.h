@@ -5,8 +5,8 @@
 
 #include "elastic/ElasticResults.h"
 #include "model/ElasticSections.h"
-#include "numeric/Errors.h"
 #include "model/FrameModel.h"
+#include "numeric/Errors.h"
 
 namespace kestrum {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ElasticSections.h"
 #include "framefile/FrameFile.h"
+#include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
 #include <functional>

@@ -19,8 +19,8 @@
 // A value is a JSON number or a string holding the number as it would be typed.
 
 #include "model/ElasticSections.h"
-#include "numeric/Errors.h"
 #include "model/FrameModel.h"
+#include "numeric/Errors.h"
 
 #include <cstdint>
 #include <optional>

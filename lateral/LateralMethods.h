@@ -7,8 +7,8 @@
 // centroid of the column lines.
 
 #include "lateral/LateralResults.h"
-#include "numeric/Errors.h"
 #include "model/FrameModel.h"
+#include "numeric/Errors.h"
 
 namespace kestrum {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/FrameModel.h"
 #include "drawing/Canvas.h"
+#include "model/FrameModel.h"
 
 namespace kestrum {
 

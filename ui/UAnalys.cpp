@@ -1,10 +1,10 @@
 #include "ui/UAnalys.h"
 
-#include "ui/UDiagrams.h"
-#include "ui/UElastic.h"
 #include "files/SafeTextFile.h"
 #include "report/FrameReport.h"
 #include "results/ResultsFile.h"
+#include "ui/UDiagrams.h"
+#include "ui/UElastic.h"
 #include "ui_UAnalys.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"

@@ -2,9 +2,9 @@
 
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
+#include "report/PainterCanvas.h"
 #include "ui_UDiagrams.h"
 #include "widgets/HandlerGuard.h"
-#include "report/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/WindowPlacement.h"
 

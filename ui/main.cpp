@@ -1,5 +1,5 @@
-#include "numeric/DecimalMark.h"
 #include "framefile/FrameDocument.h"
+#include "numeric/DecimalMark.h"
 #include "ui/Windows.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/WindowPlacement.h"

@@ -1,7 +1,7 @@
 #include "widgets/FramePreview.h"
 
-#include "preview/DrawPreview.h"
 #include "drawing/NullCanvas.h"
+#include "preview/DrawPreview.h"
 #include "widgets/ErrorBox.h"
 
 #include <utility>

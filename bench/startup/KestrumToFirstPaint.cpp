@@ -1,7 +1,7 @@
 // The program's start-up as ui/main.cpp does it, ending once the preview has first been painted.
 
-#include "numeric/DecimalMark.h"
 #include "framefile/FrameDocument.h"
+#include "numeric/DecimalMark.h"
 #include "ui/Windows.h"
 #include "widgets/PaintBox.h"
 #include "widgets/WindowPlacement.h"

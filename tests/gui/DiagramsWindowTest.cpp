@@ -1,10 +1,10 @@
 // The diagrams window, opened from the results window as a user would.
 
 #include "diagrams/DrawDiagram.h"
-#include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
-#include "support/TestFrames.h"
 #include "report/PainterCanvas.h"
+#include "support/TestFrames.h"
+#include "ui/UDiagrams.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QComboBox>

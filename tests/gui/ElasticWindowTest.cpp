@@ -1,8 +1,8 @@
 #include "elastic/ElasticSolver.h"
-#include "ui/UElastic.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
 #include "ui/UAnalys.h"
+#include "ui/UElastic.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>

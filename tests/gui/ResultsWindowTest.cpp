@@ -2,9 +2,9 @@
 // closes, and what "&Save..." writes.
 
 #include "gui/GuiTestSupport.h"
-#include "ui/UAnalys.h"
 #include "support/Files.h"
 #include "support/SocketFile.h"
+#include "ui/UAnalys.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>

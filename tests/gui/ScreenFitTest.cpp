@@ -3,11 +3,11 @@
 // wide for it, the results window too high and the elastic check both; the editors fit. Every
 // edit box shows its whole value.
 
-#include "ui/UElastic.h"
-#include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
 #include "ui/UAnalys.h"
+#include "ui/UDiagrams.h"
+#include "ui/UElastic.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>
