@@ -1,6 +1,6 @@
 #pragma once
 
-// Files for the tests: whole files' bytes and a folder's names.
+// Files for the tests: whole files' bytes, a folder's names and the example frame files.
 
 #include <algorithm>
 #include <filesystem>
@@ -28,3 +28,7 @@ inline std::vector<std::string> FolderContents(const std::filesystem::path& fold
     return names;
 }
 
+// The bytes of a frame file in the repository's examples folder.
+inline std::string ExampleText(const std::string& name) {
+    return ReadFile(std::filesystem::path(KESTRUM_EXAMPLES_DIR) / name);
+}
