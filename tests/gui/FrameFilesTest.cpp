@@ -1,4 +1,5 @@
 #include "framefile/FrameFile.h"
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "support/Files.h"
 #include "widgets/HandlerGuard.h"
@@ -14,12 +15,6 @@
 using namespace kestrum;
 
 namespace {
-
-// Types the name into an open or save dialog and confirms it, as a user would.
-void chooseFile(QFileDialog* dialog, const QString& path) {
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is protected
-}
 
 const std::string SmallFrame = R"({"columnLines": 3, "storeys": 2, "spanLengths": [5, 6.5],
     "storeyHeights": 3.2, "loads": [[1500, 1600], 2000],

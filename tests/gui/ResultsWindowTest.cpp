@@ -1,6 +1,7 @@
 // Drives the results window through the main window's "Start Analys...": what it shows, how it
 // closes, and what "&Save..." writes.
 
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "ui/UAnalys.h"
 #include "support/Files.h"
@@ -12,15 +13,6 @@
 #include <QTemporaryDir>
 
 using namespace kestrum;
-
-namespace {
-
-// Types a name into the save dialog, as a user would.
-void typeFileName(SaveFileDialog* dialog, const QString& name) {
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-}
-
-} // namespace
 
 class ResultsWindowTest : public QObject, private MainWindowFixture {
     Q_OBJECT
