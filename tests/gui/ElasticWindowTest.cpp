@@ -1,8 +1,9 @@
 #include "elastic/ElasticSolver.h"
-#include "ui/UElastic.h"
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
 #include "ui/UAnalys.h"
+#include "ui/UElastic.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>
@@ -233,10 +234,8 @@ void ElasticWindowTest::fillsAreaAndInertiaFromARectangle() {
 
 void ElasticWindowTest::savesTheTableAsCsv() {
     QTemporaryDir dir;
-    const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("check"));
-        dialog->accept();
-    });
+    const WhenModal<SaveFileDialog> save(
+        [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("check")); });
     QTest::mouseClick(part<QPushButton>("btnSave"), Qt::LeftButton);
     QFile file(dir.filePath("check.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));

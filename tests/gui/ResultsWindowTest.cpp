@@ -3,9 +3,9 @@
 
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
-#include "ui/UAnalys.h"
 #include "support/Files.h"
 #include "support/SocketFile.h"
+#include "ui/UAnalys.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>
@@ -48,8 +48,7 @@ void ResultsWindowTest::saveWritesTheExactFile() {
         const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
             QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
-            typeFileName(dialog, dir.filePath("result"));
-            dialog->accept();
+            chooseFile(dialog, dir.filePath("result"));
         });
         window->findChild<QAction*>("Save1")->trigger();
         window->findChild<QAction*>("Close1")->trigger();
