@@ -3,11 +3,12 @@
 // wide for it, the results window too high and the elastic check both; the editors fit. Every
 // edit box shows its whole value.
 
-#include "ui/UElastic.h"
-#include "ui/UDiagrams.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
+#include "support/TestFrames.h"
 #include "ui/UAnalys.h"
+#include "ui/UDiagrams.h"
+#include "ui/UElastic.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>
@@ -121,9 +122,7 @@ void ScreenFitTest::editorsThatFitKeepTheirSize() {
 }
 
 void ScreenFitTest::elasticCheckIsShrunkToTheScreen() {
-    FrameModel analysed = StartupFrame();
-    ComputeBeamResults(analysed);
-    ComputeColumnResults(analysed);
+    const FrameModel analysed = Analysed(StartupFrame());
     TfrmElastic check;
     check.SetFrame(analysed, ElasticSections{});
     const QSize designed = check.size();
