@@ -69,9 +69,10 @@ void Elastic(benchmark::State& state, bool axialDeformation) {
     const kestrum::FrameModel m = largestFrame();
     kestrum::ElasticSections sections;
     sections.AxialDeformation = axialDeformation;
+    kestrum::ElasticSolver solver;
     const auto start = Clock::now();
     for (auto _ : state) {
-        const kestrum::ElasticResults r = kestrum::SolveElastic(m, sections);
+        const kestrum::ElasticResults r = solver.Solve(m, sections);
         benchmark::DoNotOptimize(r.Column[kestrum::MaxCount][kestrum::MaxCount].MBottom);
     }
     const double perSolve =
@@ -89,9 +90,10 @@ void ElasticNewShape(benchmark::State& state) {
     const kestrum::FrameModel a = largestFrame();
     kestrum::FrameModel b = a;
     b.StoreyCount -= 1;
+    kestrum::ElasticSolver solver;
     bool flip = false;
     for (auto _ : state) {
-        const kestrum::ElasticResults r = kestrum::SolveElastic(flip ? a : b, {});
+        const kestrum::ElasticResults r = solver.Solve(flip ? a : b, {});
         flip = !flip;
         benchmark::DoNotOptimize(r.Column[1][1].MBottom);
     }

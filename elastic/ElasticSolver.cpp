@@ -10,6 +10,18 @@
 
 namespace kestrum {
 
+// The factorisation of the last frame shape an ElasticSolver solved. The matrix's pattern and its
+// ordering depend only on the counts and the variant, so solving the same frame again with other
+// values refills and factorises numbers only.
+struct ElasticFactorCache {
+    int AxisCount = 0;
+    int StoreyCount = 0;
+    bool AxialDeformation = false;
+    StiffnessMatrix Stiffness;
+    std::vector<int> ValueIndex; // of each assembled entry, in assembly order
+    StiffnessFactor Factor;
+};
+
 namespace {
 
 [[noreturn]] void throwOutside(const std::string& what, double value, const std::string& unit,
@@ -44,18 +56,6 @@ MemberTerms termsOf(double E, double A, double I, double length, bool axial) {
             6 * EI / (length * length), 4 * EI / length, 2 * EI / length};
 }
 
-// The factorisation of the last frame shape solved on this thread. The matrix's pattern and
-// its ordering depend only on the counts and the variant, so solving the same frame again with
-// other values (as the window does on every keystroke) refills and factorises numbers only.
-struct FactorCache {
-    int AxisCount = 0;
-    int StoreyCount = 0;
-    bool AxialDeformation = false;
-    StiffnessMatrix Stiffness;
-    std::vector<int> ValueIndex; // of each assembled entry, in assembly order
-    StiffnessFactor Factor;
-};
-
 // The frame's equations: which unknown each node displacement is, and the stiffness and load
 // that the members give them. Level k = StoreyCount + 1 is the base.
 class StiffnessSystem {
@@ -88,8 +88,7 @@ public:
         }
     }
 
-    Eigen::VectorXd Solve() const {
-        thread_local FactorCache cache;
+    Eigen::VectorXd Solve(ElasticFactorCache& cache) const {
         const bool axial = sections_.AxialDeformation;
         if (cache.AxisCount != n_ || cache.StoreyCount != s_ || cache.AxialDeformation != axial) {
             cache.AxisCount = 0; // stays invalid if the analysis below throws
@@ -323,11 +322,15 @@ void CheckElasticDomain(const FrameModel& frame, const ElasticSections& sections
     checkSection("column I", sections.ColumnInertia, " m4");
 }
 
-ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sections) {
+ElasticSolver::ElasticSolver() : cache_(std::make_unique<ElasticFactorCache>()) {}
+
+ElasticSolver::~ElasticSolver() = default;
+
+ElasticResults ElasticSolver::Solve(const FrameModel& frame, const ElasticSections& sections) {
     CheckElasticDomain(frame, sections);
     StiffnessSystem system(frame, sections);
     system.Assemble();
-    const Eigen::VectorXd x = system.Solve();
+    const Eigen::VectorXd x = system.Solve(*cache_);
 
     ElasticResults r;
     r.AxisCount = frame.AxisCount;
@@ -340,6 +343,10 @@ ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sect
     checkFinite(r);
     CheckBaseEquilibrium(r, BeamLoadsOnTheBase(frame), frame, sections);
     return r;
+}
+
+ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sections) {
+    return ElasticSolver().Solve(frame, sections);
 }
 
 } // namespace kestrum

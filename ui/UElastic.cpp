@@ -250,7 +250,7 @@ void TfrmElastic::SectionReturn() {
 }
 
 void TfrmElastic::showResults(const ElasticSections& sections) {
-    const ElasticResults elastic = SolveElastic(frame_, sections);
+    const ElasticResults elastic = solver_.Solve(frame_, sections);
     const ElasticComparison comparison = CompareWithApproximate(frame_, elastic);
     table_->SetRows(nullptr);
     rows_ = ComparisonRows(comparison, elastic);

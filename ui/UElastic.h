@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elastic/ComparisonTable.h"
+#include "elastic/ElasticSolver.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "widgets/ModalDialog.h"
@@ -60,6 +61,7 @@ private:
     ComparisonItemModel* table_;
     SaveFileDialog* SaveDialog1 = nullptr; // made on the first save
     FrameModel frame_;
+    ElasticSolver solver_; // keeps the frame's factorisation from keystroke to keystroke
     bool filling_ = false; // the fields are being set together: no solve for each
     std::vector<ComparisonRow> rows_;
     QString fileName_ = "Kestrum-Elastic.csv"; // the last confirmed save, full path

@@ -4,6 +4,7 @@
 // nothing but what the tool writes with -o.
 
 #include "tests/support/Files.h"
+#include "tests/support/TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,14 +8,13 @@
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/TestFrames.h"
 
 using namespace kestrum;
 using namespace kestrum::cli;
 
 TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
-    FrameModel m = StartupFrame();
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
+    const FrameModel m = Analysed(StartupFrame());
     TextTable table;
     FillResultsTable(m, table);
     const std::string saved = BuildResultsText(table);

@@ -83,9 +83,7 @@ FrameModel smallFrame() {
     m.BeamLoad[2][1] = 2000;
     m.BeamLoad[1][2] = 1500;
     m.BeamLoad[2][2] = -500;
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
-    return m;
+    return Analysed(m);
 }
 
 struct Drawn {

@@ -4,6 +4,7 @@
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
+#include "support/TestFrames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ using namespace kestrum;
 using namespace kestrum::test;
 
 namespace {
-
-FrameModel analysed(FrameModel f) {
-    ComputeBeamResults(f);
-    ComputeColumnResults(f);
-    return f;
-}
 
 // One span, one storey, with the approximate and elastic values set by hand.
 struct OneBay {
@@ -119,9 +114,9 @@ TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {
     for (const Variant& v : BothVariants) {
         SCOPED_TRACE(v.Name);
         const ElasticComparison a =
-            CompareWithApproximate(analysed(f), SolveElastic(f, SectionsFor(v)));
+            CompareWithApproximate(Analysed(f), SolveElastic(f, SectionsFor(v)));
         const ElasticComparison b =
-            CompareWithApproximate(analysed(g), SolveElastic(g, SectionsFor(v)));
+            CompareWithApproximate(Analysed(g), SolveElastic(g, SectionsFor(v)));
         int ratios = 0;
         for (int kind = 0; kind < RatioKindCount; ++kind) {
             for (int k = 1; k <= f.StoreyCount; ++k) {
@@ -143,7 +138,7 @@ TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {
 }
 
 TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
-    const FrameModel f = analysed(StartupFrame());
+    const FrameModel f = Analysed(StartupFrame());
     const ElasticComparison c = CompareWithApproximate(f, SolveElastic(f, ElasticSections{}));
     for (int kind = 0; kind < RatioKindCount; ++kind) {
         const auto worst = FindWorstRatio(c, static_cast<RatioKind>(kind));
@@ -185,7 +180,7 @@ TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
 // A symmetric frame has its mirrored members' ratios equal but for rounding, which falls either
 // way as E changes: the lowest is always the first in reading order, on the left.
 TEST(ElasticComparison, TheLowestOfMirroredRatiosIsTheFirstInReadingOrder) {
-    const FrameModel f = analysed(StartupFrame());
+    const FrameModel f = Analysed(StartupFrame());
     for (double e = 1e9; e < 5e10; e *= 1.37) {
         ElasticSections sections;
         sections.E = e;
@@ -202,7 +197,7 @@ TEST(ElasticComparison, TheLowestOfMirroredRatiosIsTheFirstInReadingOrder) {
 // The table and its CSV give each quantity the sign the diagrams draw: support moments hogging,
 // negative, as the end moments they are compared with; column shears as the diagrams' +X push.
 TEST(ElasticComparison, TableRowsAndCsvUseTheDiagramsSigns) {
-    const FrameModel f = analysed(StartupFrame());
+    const FrameModel f = Analysed(StartupFrame());
     const ElasticResults e = SolveElastic(f, ElasticSections{});
     const std::vector<ComparisonRow> rows = ComparisonRows(CompareWithApproximate(f, e), e);
     ASSERT_EQ(rows.size(), std::size_t(5 * (3 * 6 + 4 * 5)));

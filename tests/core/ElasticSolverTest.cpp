@@ -410,14 +410,15 @@ TEST(ElasticSolver, ResultsBeyondTheDoubleRangeAreAnOverflow) {
 }
 
 TEST(ElasticSolver, SolvingOtherFramesInBetweenChangesNothing) {
-    // The factorisation's pattern is reused for a frame of the same shape: values must not carry
-    // over from one solve to the next, whichever shapes and variants come between.
+    // The solver reuses the factorisation's pattern for a frame of the same shape: values must not
+    // carry over from one solve to the next, whichever shapes and variants come between.
+    ElasticSolver solver;
     const FrameModel f = IrregularFrame();
     const FrameModel sameShape = WithNegatedLoads(MirroredLeftRight(f));
     const FrameModel otherShape = ElasticFrame({4.0, 4.0}, {3.0}, [](int, int) { return 1.0; });
     for (const Variant& v : BothVariants) {
         SCOPED_TRACE(v.Name);
-        const ElasticResults first = SolveElastic(f, SectionsFor(v));
+        const ElasticResults first = solver.Solve(f, SectionsFor(v));
         ElasticSections stiffer = SectionsFor(v);
         stiffer.ColumnInertia *= 3;
         for (const auto& [frame, sections] :
@@ -425,8 +426,8 @@ TEST(ElasticSolver, SolvingOtherFramesInBetweenChangesNothing) {
               {f, stiffer},
               {otherShape, SectionsFor(v)},
               {f, SectionsFor(BothVariants[v.AxialDeformation ? 1 : 0])}}) {
-            SolveElastic(frame, sections);
-            const ElasticResults again = SolveElastic(f, SectionsFor(v));
+            solver.Solve(frame, sections);
+            const ElasticResults again = solver.Solve(f, SectionsFor(v));
             EXPECT_EQ(again.Beam[2][3].MLeft, first.Beam[2][3].MLeft);
             EXPECT_EQ(again.Column[4][1].MBottom, first.Column[4][1].MBottom);
             EXPECT_EQ(again.Sway[2], first.Sway[2]);

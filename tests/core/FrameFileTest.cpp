@@ -2,6 +2,7 @@
 
 #include "framefile/FileNumber.h"
 #include "numeric/NumberText.h"
+#include "tests/support/Files.h"
 #include "tests/support/Sanitizer.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
-#include <sstream>
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -22,13 +22,6 @@
 using namespace kestrum;
 
 namespace {
-
-std::string exampleText(const char* name) {
-    std::ifstream in(std::string(KESTRUM_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string frameWithSpans(const std::string& spans) {
     return R"({"columnLines": 2, "storeys": 1, "spanLengths": )" + spans +
@@ -53,7 +46,7 @@ TEST(FrameFile, ShorthandsGiveTheSameFrameAsFullLists) {
 }
 
 TEST(FrameFile, LoadsAreListedByStoreyThenSpan) {
-    const FrameModel m = readFrame(exampleText("irregular-frame.json"));
+    const FrameModel m = readFrame(ExampleText("irregular-frame.json"));
     EXPECT_EQ(m.AxisCount, 5);
     EXPECT_EQ(m.StoreyCount, 4);
     EXPECT_EQ(m.SpanLength[4], 3.15);
@@ -97,7 +90,7 @@ TEST(FrameFile, NumbersAreReadAsTheProgramReadsTypedText) {
 }
 
 TEST(FrameFile, WrittenFrameReadsBackTheSame) {
-    const std::string written = FrameFileText(readFrame(exampleText("irregular-frame.json")));
+    const std::string written = FrameFileText(readFrame(ExampleText("irregular-frame.json")));
     EXPECT_EQ(FrameFileText(readFrame(written)), written);
 }
 
@@ -260,7 +253,7 @@ void readOrReport(const std::string& text, const std::string& name) {
 // Random bytes, and a valid frame with a few bytes changed, inserted or removed.
 void readRandomInputs() {
     std::mt19937 random(1213);
-    const std::string valid = FrameFileText(readFrame(exampleText("irregular-frame.json")));
+    const std::string valid = FrameFileText(readFrame(ExampleText("irregular-frame.json")));
     const auto byte = [&] { return static_cast<char>(random() % 256); };
     for (int i = 0; i < (UnderAddressSanitizer ? 2'000 : 20'000); ++i) {
         std::string noise(random() % 64, '\0');
@@ -360,7 +353,7 @@ TEST(FrameFile, SectionsAreOptionalAndEachOfTheirMembersTakesItsDefault) {
 }
 
 TEST(FrameFile, WrittenSectionsReadBackTheSame) {
-    const FrameModel frame = readFrame(exampleText("irregular-frame.json"));
+    const FrameModel frame = readFrame(ExampleText("irregular-frame.json"));
     EXPECT_EQ(FrameFileText(frame).find("sections"), std::string::npos);
     const ElasticSections written{1.7e9, 0.12, 1.0 / 3.0, 0.2, 0.0016, false};
     const ElasticSections read = ReadFrameFile(FrameFileText(frame, written), "").Sections.value();
@@ -428,7 +421,7 @@ TEST(FrameFile, LateralLoadsAreWrittenOnlyWhenOneIsNotZero) {
     beyond.LateralLoad[4] = 1000;
     EXPECT_EQ(FrameFileText(beyond), without);
 
-    FrameModel loaded = readFrame(exampleText("irregular-frame.json"));
+    FrameModel loaded = readFrame(ExampleText("irregular-frame.json"));
     loaded.LateralLoad[2] = 0.1;
     loaded.LateralLoad[4] = -1234.5;
     const ElasticSections sections;

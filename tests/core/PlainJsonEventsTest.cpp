@@ -5,11 +5,10 @@
 
 #include "framefile/FrameFile.h"
 #include "framefile/JsonEvents.h"
+#include "tests/support/Files.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,20 +60,13 @@ void expectSameEvents(const std::string& text) {
     }
 }
 
-std::string exampleText(const char* name) {
-    std::ifstream in(std::string(KESTRUM_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(PlainJsonEvents, ReadsFrameFilesToTheEnd) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
         Recorder plain;
-        EXPECT_TRUE(ReadPlainJsonEvents(exampleText(name), plain)) << name;
-        expectSameEvents(exampleText(name));
+        EXPECT_TRUE(ReadPlainJsonEvents(ExampleText(name), plain)) << name;
+        expectSameEvents(ExampleText(name));
     }
 }
 
@@ -161,7 +153,7 @@ TEST(PlainJsonEvents, AgreesWithTheLibraryOnEveryKindOfToken) {
 
 TEST(PlainJsonEvents, AgreesWithTheLibraryOnChangedFrames) {
     std::mt19937 random(1216);
-    const std::string valid = exampleText("irregular-frame.json");
+    const std::string valid = ExampleText("irregular-frame.json");
     // Control bytes too, NUL among them.
     const std::string significant = "{}[],:\"\\-+.0123456789eEtrufalsn \n\t\r\x80\x01\x1f\x7f\0"s;
     for (int i = 0; i < 20'000; ++i) {

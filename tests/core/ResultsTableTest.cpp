@@ -88,8 +88,7 @@ TEST(ResultsTable, NumbersCarryTheDecimalMarkAndKeepTheirFields) {
     FrameModel m;
     ApplyDefaults(m, 2, 1, "1", "3");
     m.BeamLoad[1][1] = 1.0;
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
+    m = Analysed(m);
     const char previous = DecimalMark;
     DecimalMark = ',';
     TextTable table;

@@ -2,6 +2,7 @@
 
 #include "numeric/Errors.h"
 #include "support/Files.h"
+#include "support/TestFolder.h"
 
 #include <algorithm>
 #include <chrono>

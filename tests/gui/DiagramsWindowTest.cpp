@@ -1,6 +1,7 @@
 // The diagrams window, opened from the results window as a user would.
 
 #include "diagrams/DrawDiagram.h"
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "report/PainterCanvas.h"
 #include "support/TestFrames.h"
@@ -87,8 +88,7 @@ private:
         const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             if (!type.isEmpty())
                 dialog->selectNameFilter(type);
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-            dialog->accept();
+            chooseFile(dialog, path);
         });
         diagrams->findChild<QPushButton*>(button)->click();
     }
@@ -152,10 +152,8 @@ void DiagramsWindowTest::exportsWhatItShows() {
     withResults([&](TfrmAnalys* results) {
         TfrmDiagrams* diagrams = openDiagrams(results);
         for (const char* button : {"btnPng", "btnSvg"}) {
-            const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
-                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("frame"));
-                dialog->accept();
-            });
+            const WhenModal<SaveFileDialog> save(
+                [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("frame")); });
             diagrams->findChild<QPushButton*>(button)->click();
         }
     });

@@ -1,6 +1,8 @@
 #include "elastic/ElasticSolver.h"
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
+#include "support/TestFrames.h"
 #include "ui/UAnalys.h"
 #include "ui/UElastic.h"
 #include "widgets/SaveFileDialog.h"
@@ -14,13 +16,6 @@
 using namespace kestrum;
 
 namespace {
-
-FrameModel analysedStartupFrame() {
-    FrameModel f = StartupFrame();
-    ComputeBeamResults(f);
-    ComputeColumnResults(f);
-    return f;
-}
 
 // Selects the edit's whole text by mouse and keyboard and types over it.
 void typeOver(QLineEdit* edit, const QString& text) {
@@ -60,7 +55,7 @@ private:
 
 void ElasticWindowTest::init() {
     window.emplace();
-    window->SetFrame(analysedStartupFrame(), ElasticSections{});
+    window->SetFrame(Analysed(StartupFrame()), ElasticSections{});
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(&*window));
 }
@@ -192,7 +187,7 @@ void ElasticWindowTest::takesTheSectionsAndReportsValidEdits() {
     std::vector<ElasticSections> reported;
     connect(&*window, &TfrmElastic::sectionsEdited,
             [&](const ElasticSections& s) { reported.push_back(s); });
-    window->SetFrame(analysedStartupFrame(), given);
+    window->SetFrame(Analysed(StartupFrame()), given);
     QCOMPARE(part<QLineEdit>("edE")->text(), QString("3000000000"));
     QCOMPARE(part<QLineEdit>("edBeamI")->text(), QString("0.0045"));
     QVERIFY(!part<QCheckBox>("chkAxial")->isChecked());
@@ -233,10 +228,8 @@ void ElasticWindowTest::fillsAreaAndInertiaFromARectangle() {
 
 void ElasticWindowTest::savesTheTableAsCsv() {
     QTemporaryDir dir;
-    const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir.filePath("check"));
-        dialog->accept();
-    });
+    const WhenModal<SaveFileDialog> save(
+        [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("check")); });
     QTest::mouseClick(part<QPushButton>("btnSave"), Qt::LeftButton);
     QFile file(dir.filePath("check.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -278,7 +271,7 @@ void ElasticWindowTest::opensFromTheResultsWindowByItsShortcut() {
 }
 
 void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
-    FrameModel f = analysedStartupFrame();
+    FrameModel f = Analysed(StartupFrame());
     f.StoreyHeight[4] = 0;
     const std::vector<ComparisonRow> before = window->Rows();
     QVERIFY_THROWS_EXCEPTION(ElasticDomainError, window->SetFrame(f, ElasticSections{}));

@@ -1,5 +1,6 @@
 #include "widgets/ErrorBox.h"
 
+#include "gui/FileDialogs.h"
 #include "numeric/Errors.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
@@ -203,7 +204,7 @@ void ErrorBoxTest::folderWarningShowsThePathAsTyped() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QString typed = "/no-such-<b>folder</b>&amp;/x.txt";
-    dialog.findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+    typeFileName(&dialog, typed);
     NextBox next;
     const SeenBox& seen = next.seen;
     dialog.accept();

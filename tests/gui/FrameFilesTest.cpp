@@ -1,7 +1,9 @@
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
 #include "framefile/FrameFile.h"
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "support/Files.h"
 #include "ui/UElastic.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
@@ -12,29 +14,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 
 using namespace kestrum;
 
 namespace {
-
-std::string readText(const QString& path) {
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeText(const QString& path, const std::string& text) {
-    std::ofstream(path.toStdString(), std::ios::binary) << text;
-}
-
-// Types the name into an open or save dialog and confirms it, as a user would.
-void chooseFile(QFileDialog* dialog, const QString& path) {
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is protected
-}
 
 const std::string SmallFrame = R"({"columnLines": 3, "storeys": 2, "spanLengths": [5, 6.5],
     "storeyHeights": 3.2, "loads": [[1500, 1600], 2000],
@@ -107,12 +90,12 @@ void FrameFilesTest::savedFrameOpensAsItWas() {
     press(QKeySequence::Save);
     QVERIFY(save.acted());
     QCOMPARE(caption(), QString("Kestrum Project - frame.json"));
-    QCOMPARE(readText(dir.filePath("frame.json")), saved);
+    QCOMPARE(ReadFile(dir.filePath("frame.json").toStdString()), saved);
 
     setCounts(6, 7);
     model.BeamLoad[2][1] = 1.0;
     press(QKeySequence::Save); // to the same file, without a dialog
-    QCOMPARE(readText(dir.filePath("frame.json")), inputs());
+    QCOMPARE(ReadFile(dir.filePath("frame.json").toStdString()), inputs());
 
     const WhenModal<SaveFileDialog> saveAs(
         [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("other.json")); });
@@ -120,7 +103,7 @@ void FrameFilesTest::savedFrameOpensAsItWas() {
     QVERIFY(saveAs.acted());
     QCOMPARE(caption(), QString("Kestrum Project - other.json"));
 
-    writeText(dir.filePath("frame.json"), saved);
+    WriteFile(dir.filePath("frame.json").toStdString(), saved);
     openThroughDialog(dir.filePath("frame.json"));
     QCOMPARE(inputs(), saved);
     QCOMPARE(caption(), QString("Kestrum Project - frame.json"));
@@ -129,7 +112,7 @@ void FrameFilesTest::savedFrameOpensAsItWas() {
 void FrameFilesTest::openingSetsTheInputsWithoutRewritingTheSpans() {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.json");
-    writeText(path, SmallFrame);
+    WriteFile(path.toStdString(), SmallFrame);
     model.BeamMomentPos[1][1] = 99; // results of an earlier analysis go with the old frame
     main->OpenFile(path);
 
@@ -146,7 +129,7 @@ void FrameFilesTest::openingSetsTheInputsWithoutRewritingTheSpans() {
 
     // A save keeps the file's sections; the inputs' text is the writer's.
     press(QKeySequence::Save);
-    const FrameFileContent saved = ReadFrameFile(readText(path), "");
+    const FrameFileContent saved = ReadFrameFile(ReadFile(path.toStdString()), "");
     QCOMPARE(FrameFileText(saved.Frame), inputs());
     QVERIFY(saved.Sections);
     QCOMPARE(saved.Sections->E, 2.5e9);
@@ -175,7 +158,7 @@ void FrameFilesTest::aBadFileChangesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     if (!text.isNull())
-        writeText(path, text.toStdString());
+        WriteFile(path.toStdString(), text.toStdString());
     setCounts(5, 3);
     const std::string before = inputs();
 
@@ -193,8 +176,8 @@ void FrameFilesTest::aBadFileChangesNothing() {
 void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
     QTemporaryDir dir;
     const QString first = dir.filePath("first.json"), second = dir.filePath("second.json");
-    writeText(first, SmallFrame);
-    writeText(second, SmallFrame);
+    WriteFile(first.toStdString(), SmallFrame);
+    WriteFile(second.toStdString(), SmallFrame);
     main->OpenFile(first);
     QVERIFY(main->close()); // unchanged: no question
     main->show();
@@ -218,13 +201,13 @@ void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
     QVERIFY(main->isVisible());
 
     answering(QMessageBox::Save, [&] { QVERIFY(main->close()); });
-    QCOMPARE(ReadFrameFile(readText(first), "").Frame.AxisCount, 4);
+    QCOMPARE(ReadFrameFile(ReadFile(first.toStdString()), "").Frame.AxisCount, 4);
 
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));
     child<SpinEdit>("seY")->setValue(6);
     answering(QMessageBox::Discard, [&] { QVERIFY(main->close()); });
-    QCOMPARE(ReadFrameFile(readText(first), "").Frame.StoreyCount, 2);
+    QCOMPARE(ReadFrameFile(ReadFile(first.toStdString()), "").Frame.StoreyCount, 2);
 }
 
 void FrameFilesTest::aFrameNeverInAFileClosesWithoutAQuestion() {
@@ -236,7 +219,7 @@ void FrameFilesTest::aFrameNeverInAFileClosesWithoutAQuestion() {
 void FrameFilesTest::aDroppedFrameFileIsOpened() {
     QTemporaryDir dir;
     const QString path = dir.filePath("dropped.json");
-    writeText(path, SmallFrame);
+    WriteFile(path.toStdString(), SmallFrame);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     // The window takes the drop only after it has accepted the drag's entry.
@@ -253,7 +236,7 @@ void FrameFilesTest::aDroppedFrameFileIsOpened() {
 void FrameFilesTest::theCaptionMarksUnsavedChanges() {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.json");
-    writeText(path, SmallFrame);
+    WriteFile(path.toStdString(), SmallFrame);
     setCounts(5, 3);
     QCOMPARE(caption(), QString("Kestrum Project")); // a frame never in a file has nothing to lose
     main->OpenFile(path);
@@ -269,7 +252,8 @@ void FrameFilesTest::theCaptionMarksUnsavedChanges() {
     QCOMPARE(caption(), QString("Kestrum Project - small.json*"));
     press(QKeySequence::Save);
     QCOMPARE(caption(), QString("Kestrum Project - small.json"));
-    QCOMPARE(ReadFrameFile(readText(path), "").Sections->ColumnInertia, sections.ColumnInertia);
+    QCOMPARE(ReadFrameFile(ReadFile(path.toStdString()), "").Sections->ColumnInertia,
+             sections.ColumnInertia);
 }
 
 // The window solves with the file's sections, as the batch tool does, and its edits belong to the
@@ -277,8 +261,9 @@ void FrameFilesTest::theCaptionMarksUnsavedChanges() {
 void FrameFilesTest::theElasticCheckUsesAndEditsTheFramesSections() {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.json"), other = dir.filePath("other.json");
-    writeText(path, SmallFrame);
-    writeText(other, R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
+    WriteFile(path.toStdString(), SmallFrame);
+    WriteFile(other.toStdString(),
+              R"({"columnLines": 2, "storeys": 1, "spanLengths": 4, "storeyHeights": 3,
                          "loads": 1000})");
     main->OpenFile(path);
     QStringList modulusShown;
@@ -343,7 +328,7 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
     });
     press(QKeySequence("Ctrl+R"));
     QVERIFY(exportReport.acted());
-    QVERIFY(readText(dir.filePath("report.pdf")).starts_with("%PDF"));
+    QVERIFY(ReadFile(dir.filePath("report.pdf").toStdString()).starts_with("%PDF"));
     QCOMPARE(model.BeamShear[1][1], 2000.0);
 
     const WhenModal<QMessageBox> about([](QMessageBox* box) {

@@ -29,9 +29,7 @@ FrameModel analysed(int axes, int storeys) {
     m.StoreyCount = storeys;
     for (int i = 1; i <= MaxCount; ++i)
         m.SpanLength[i] = m.StoreyHeight[i] = i < 5 ? 4 : 3;
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
-    return m;
+    return Analysed(m);
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -347,8 +345,7 @@ private slots:
     void elasticCheckThatCannotBeMadeIsExplainedOnce() {
         FrameModel zeroSpan = analysed(4, 5);
         zeroSpan.SpanLength[2] = 0;
-        ComputeBeamResults(zeroSpan);
-        ComputeColumnResults(zeroSpan);
+        zeroSpan = Analysed(zeroSpan);
         ElasticSections noModulus;
         noModulus.E = 0;
         for (const auto& [m, sections, reason] :

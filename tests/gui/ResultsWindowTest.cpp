@@ -1,6 +1,7 @@
 // Drives the results window through the main window's "Start Analys...": what it shows, how it
 // closes, and what "&Save..." writes.
 
+#include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
 #include "support/Files.h"
 #include "support/SocketFile.h"
@@ -12,15 +13,6 @@
 #include <QTemporaryDir>
 
 using namespace kestrum;
-
-namespace {
-
-// Types a name into the save dialog, as a user would.
-void typeFileName(SaveFileDialog* dialog, const QString& name) {
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-}
-
-} // namespace
 
 class ResultsWindowTest : public QObject, private MainWindowFixture {
     Q_OBJECT
@@ -56,8 +48,7 @@ void ResultsWindowTest::saveWritesTheExactFile() {
         const WhenModal<SaveFileDialog> save([&](SaveFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Save Output Result"));
             QCOMPARE(dialog->defaultSuffix(), QString("TXT"));
-            typeFileName(dialog, dir.filePath("result"));
-            dialog->accept();
+            chooseFile(dialog, dir.filePath("result"));
         });
         window->findChild<QAction*>("Save1")->trigger();
         window->findChild<QAction*>("Close1")->trigger();

@@ -5,6 +5,7 @@
 
 #include "gui/GuiTestSupport.h"
 #include "model/Analysis.h"
+#include "support/TestFrames.h"
 #include "ui/UAnalys.h"
 #include "ui/UDiagrams.h"
 #include "ui/UElastic.h"
@@ -121,9 +122,7 @@ void ScreenFitTest::editorsThatFitKeepTheirSize() {
 }
 
 void ScreenFitTest::elasticCheckIsShrunkToTheScreen() {
-    FrameModel analysed = StartupFrame();
-    ComputeBeamResults(analysed);
-    ComputeColumnResults(analysed);
+    const FrameModel analysed = Analysed(StartupFrame());
     TfrmElastic check;
     check.SetFrame(analysed, ElasticSections{});
     const QSize designed = check.size();

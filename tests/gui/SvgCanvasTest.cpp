@@ -4,6 +4,7 @@
 
 #include "diagrams/DiagramSvg.h"
 #include "model/Analysis.h"
+#include "support/TestFrames.h"
 
 #include <QTest>
 #include <QXmlStreamReader>
@@ -18,9 +19,7 @@ FrameModel analysed(int axes, int storeys) {
     m.StoreyCount = storeys;
     for (int i = 1; i <= MaxCount; ++i)
         m.SpanLength[i] = m.StoreyHeight[i] = 3.5;
-    ComputeBeamResults(m);
-    ComputeColumnResults(m);
-    return m;
+    return Analysed(m);
 }
 
 struct Parsed {

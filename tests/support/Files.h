@@ -1,19 +1,13 @@
 #pragma once
 
-// Files and folders for the tests: whole files' bytes, and a fresh folder per test.
+// Files for the tests: whole files' bytes, a folder's names and the example frame files.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {
@@ -34,14 +28,7 @@ inline std::vector<std::string> FolderContents(const std::filesystem::path& fold
     return names;
 }
 
-// An empty folder of the running test's own in the temporary folder, named with prefix, the
-// process and the test, so that tests run side by side never share one.
-inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+// The bytes of a frame file in the repository's examples folder.
+inline std::string ExampleText(const std::string& name) {
+    return ReadFile(std::filesystem::path(KESTRUM_EXAMPLES_DIR) / name);
 }

@@ -4,6 +4,7 @@
 #include "files/SafeTextFile.h"
 #include "numeric/Errors.h"
 #include "support/Files.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
