@@ -307,14 +307,8 @@ void checkFinite(const ElasticResults& r) {
 } // namespace
 
 void CheckElasticDomain(const FrameModel& frame, const ElasticSections& sections) {
-    for (int j = 1; j < frame.AxisCount; ++j)
-        if (!(frame.SpanLength[j] > 0))
-            throwOutside("span " + FormatInteger(j), frame.SpanLength[j], " m",
-                         "every span must be longer than 0.");
-    for (int k = 1; k <= frame.StoreyCount; ++k)
-        if (!(frame.StoreyHeight[k] > 0))
-            throwOutside("storey height " + FormatInteger(k), frame.StoreyHeight[k], " m",
-                         "every storey height must be greater than 0.");
+    if (const std::string fault = NonPositiveLength(frame); !fault.empty())
+        throw ElasticDomainError("Elastic check: " + fault);
     checkSection("E", sections.E, " kg/m2");
     checkSection("beam A", sections.BeamArea, " m2");
     checkSection("beam I", sections.BeamInertia, " m4");

@@ -1,7 +1,6 @@
 #include "lateral/LateralMethods.h"
 
 #include "numeric/Extended.h"
-#include "numeric/NumberText.h"
 
 #include <array>
 #include <string>
@@ -9,11 +8,6 @@
 namespace kestrum {
 
 namespace {
-
-[[noreturn]] void throwOutside(const std::string& what, double value, const char* rule) {
-    throw LateralDomainError("Lateral analysis: " + what + " is " + FormatNumber(value) + " m; " +
-                             rule);
-}
 
 // S_k = F_1 + ... + F_k, summed in extended precision.
 void fillStoreyShears(const FrameModel& f, LateralResults& r) {
@@ -179,14 +173,8 @@ void fillBeamAxialForces(const FrameModel& f, LateralResults& r) {
 } // namespace
 
 void CheckLateralDomain(const FrameModel& frame) {
-    for (int j = 1; j < frame.AxisCount; ++j)
-        if (!(frame.SpanLength[j] > 0))
-            throwOutside("span " + FormatInteger(j), frame.SpanLength[j],
-                         "every span must be longer than 0.");
-    for (int k = 1; k <= frame.StoreyCount; ++k)
-        if (!(frame.StoreyHeight[k] > 0))
-            throwOutside("storey height " + FormatInteger(k), frame.StoreyHeight[k],
-                         "every storey height must be greater than 0.");
+    if (const std::string fault = NonPositiveLength(frame); !fault.empty())
+        throw LateralDomainError("Lateral analysis: " + fault);
 }
 
 LateralResults SolveLateral(const FrameModel& frame, LateralMethod method) {
