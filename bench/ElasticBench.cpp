@@ -5,6 +5,7 @@
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
@@ -99,6 +100,34 @@ void ElasticNewShape(benchmark::State& state) {
     }
 }
 BENCHMARK(ElasticNewShape)->Unit(benchmark::kMicrosecond);
+
+// The lateral load case solved with the beam loads' factorisation: the time both cases take
+// together less the time of the beam loads alone, against a solve of the beam loads on a fresh
+// solver (pattern, ordering and factorisation found anew), measured in the same run.
+void ElasticLateralCase(benchmark::State& state, bool axialDeformation) {
+    kestrum::FrameModel m = largestFrame();
+    for (int k = 1; k <= kestrum::MaxCount; ++k)
+        m.LateralLoad[k] = 400.0 + 25.0 * k;
+    kestrum::ElasticSections sections;
+    sections.AxialDeformation = axialDeformation;
+    const std::array both{kestrum::BeamLoadsOf(m), kestrum::LateralLoadsOf(m)};
+    kestrum::ElasticSolver solver;
+    const auto take = [](std::size_t, const kestrum::ElasticResults& r) {
+        benchmark::DoNotOptimize(r.Column[1][1].MBottom);
+    };
+    for (auto _ : state)
+        solver.SolveCases(m, sections, both, take);
+    const double twoCases = secondsPerCall([&] { solver.SolveCases(m, sections, both, take); });
+    const double beamLoadsOnly =
+        secondsPerCall([&] { solver.SolveCases(m, sections, std::span(both.data(), 1), take); });
+    const double fromScratch = secondsPerCall([&] {
+        kestrum::ElasticSolver fresh;
+        take(0, fresh.Solve(m, sections));
+    });
+    state.counters["x_beam_loads_from_scratch"] = (twoCases - beamLoadsOnly) / fromScratch;
+}
+BENCHMARK_CAPTURE(ElasticLateralCase, WithAxialDeformation, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ElasticLateralCase, AxiallyRigid, false)->Unit(benchmark::kMicrosecond);
 
 void ApproximateAnalysis(benchmark::State& state) {
     kestrum::FrameModel m = largestFrame();

@@ -64,7 +64,6 @@ public:
         : frame_(frame), sections_(sections), n_(frame.AxisCount), s_(frame.StoreyCount) {
         const int perLevel = sections.AxialDeformation ? 3 * n_ : n_ + 1;
         unknowns_ = perLevel * s_;
-        load_ = Eigen::VectorXd::Zero(unknowns_);
         entries_.reserve(static_cast<std::size_t>(36 * (2 * n_ - 1) * s_));
     }
 
@@ -88,7 +87,7 @@ public:
         }
     }
 
-    Eigen::VectorXd Solve(ElasticFactorCache& cache) const {
+    void Factorise(ElasticFactorCache& cache) const {
         const bool axial = sections_.AxialDeformation;
         if (cache.AxisCount != n_ || cache.StoreyCount != s_ || cache.AxialDeformation != axial) {
             cache.AxisCount = 0; // stays invalid if the analysis below throws
@@ -111,7 +110,33 @@ public:
         cache.Factor.factorize(cache.Stiffness);
         if (cache.Factor.info() != Eigen::Success)
             ThrowOutOfProportion(frame_, sections_);
-        return SolveChecked(cache.Factor, cache.Stiffness, load_, frame_, sections_);
+    }
+
+    // The joints' loads of one case: the fixed-end forces of the beam loads, reversed, and the
+    // lateral forces at the levels' left ends.
+    Eigen::VectorXd LoadVector(const ElasticLoads& loads) const {
+        Eigen::VectorXd load = Eigen::VectorXd::Zero(unknowns_);
+        const auto add = [&](int dof, double value) {
+            if (dof >= 0)
+                load[dof] += value;
+        };
+        for (int k = 1; k <= s_; ++k) {
+            for (int j = 1; j < n_; ++j) {
+                const double L = frame_.SpanLength[j], w = loads.BeamLoad[j][k];
+                const NodeDofs left = Dofs(j, k), right = Dofs(j + 1, k);
+                add(left.V, -w * L / 2);
+                add(right.V, -w * L / 2);
+                add(left.Rotation, -w * L * L / 12);
+                add(right.Rotation, w * L * L / 12);
+            }
+            add(Dofs(1, k).U, loads.LateralLoad[k]);
+        }
+        return load;
+    }
+
+    // Solves with the factorisation Factorise left in the cache.
+    Eigen::VectorXd Solve(const ElasticFactorCache& cache, const Eigen::VectorXd& load) const {
+        return SolveChecked(cache.Factor, cache.Stiffness, load, frame_, sections_);
     }
 
 private:
@@ -132,11 +157,6 @@ private:
         }
     }
 
-    void addLoad(int dof, double value) {
-        if (dof >= 0)
-            load_[dof] += value;
-    }
-
     void addBeam(int j, int k) {
         const double L = frame_.SpanLength[j];
         // Axially rigid, both ends share one sway and the axial term drops out.
@@ -150,13 +170,6 @@ private:
               {0, -a, -b, 0, a, -b},
               {0, b, e, 0, -b, d}}},
             0);
-        // The joints take the fixed-end forces of the load, reversed.
-        const double w = frame_.BeamLoad[j][k];
-        const NodeDofs left = Dofs(j, k), right = Dofs(j + 1, k);
-        addLoad(left.V, -w * L / 2);
-        addLoad(right.V, -w * L / 2);
-        addLoad(left.Rotation, -w * L * L / 12);
-        addLoad(right.Rotation, w * L * L / 12);
     }
 
     void addColumn(int i, int k) {
@@ -180,7 +193,6 @@ private:
     int s_;
     int unknowns_;
     std::vector<Eigen::Triplet<double>> entries_;
-    Eigen::VectorXd load_;
 };
 
 struct Displacement {
@@ -217,12 +229,13 @@ void fillSpanMoments(ElasticBeam& beam, double w, double L) {
 }
 
 void fillMembers(const FrameModel& frame, const ElasticSections& sections,
-                 const StiffnessSystem& system, const Eigen::VectorXd& x, ElasticResults& r) {
+                 const StiffnessSystem& system, const Eigen::VectorXd& x, const ElasticLoads& loads,
+                 ElasticResults& r) {
     const int n = frame.AxisCount, s = frame.StoreyCount;
     const double E = sections.E;
     for (int k = 1; k <= s; ++k) {
         for (int j = 1; j < n; ++j) {
-            const double L = frame.SpanLength[j], w = frame.BeamLoad[j][k];
+            const double L = frame.SpanLength[j], w = loads.BeamLoad[j][k];
             const Displacement a = displacementOf(system, x, j, k);
             const Displacement b = displacementOf(system, x, j + 1, k);
             const double stiffness = E * sections.BeamInertia / L;
@@ -252,8 +265,8 @@ void fillMembers(const FrameModel& frame, const ElasticSections& sections,
 }
 
 // Members that cannot strain carry the axial forces that the joints' equilibrium leaves them:
-// columns from the top down, beams from the left end of each level.
-void fillRigidAxialForces(int n, int s, ElasticResults& r) {
+// columns from the top down, beams from the left end of each level, where the lateral force acts.
+void fillRigidAxialForces(int n, int s, const ElasticLoads& loads, ElasticResults& r) {
     for (int k = 1; k <= s; ++k) {
         for (int i = 1; i <= n; ++i) {
             double N = k > 1 ? r.Column[i][k - 1].N : 0;
@@ -263,7 +276,7 @@ void fillRigidAxialForces(int n, int s, ElasticResults& r) {
                 N += r.Beam[i - 1][k].VRight;
             r.Column[i][k].N = N;
         }
-        double T = 0;
+        double T = -loads.LateralLoad[k];
         for (int i = 1; i < n; ++i) {
             T += -r.Column[i][k].V + (k > 1 ? r.Column[i][k - 1].V : 0);
             r.Beam[i][k].T = T;
@@ -316,31 +329,71 @@ void CheckElasticDomain(const FrameModel& frame, const ElasticSections& sections
     checkSection("column I", sections.ColumnInertia, " m4");
 }
 
+ElasticLoads BeamLoadsOf(const FrameModel& frame) {
+    ElasticLoads loads;
+    loads.BeamLoad = frame.BeamLoad;
+    return loads;
+}
+
+ElasticLoads LateralLoadsOf(const FrameModel& frame) {
+    ElasticLoads loads;
+    loads.LateralLoad = frame.LateralLoad;
+    return loads;
+}
+
 ElasticSolver::ElasticSolver() : cache_(std::make_unique<ElasticFactorCache>()) {}
 
 ElasticSolver::~ElasticSolver() = default;
 
 ElasticResults ElasticSolver::Solve(const FrameModel& frame, const ElasticSections& sections) {
+    const ElasticLoads loads = BeamLoadsOf(frame);
+    return SolveCases(frame, sections, std::span(&loads, 1)).front();
+}
+
+void ElasticSolver::SolveCases(
+    const FrameModel& frame, const ElasticSections& sections, std::span<const ElasticLoads> cases,
+    const std::function<void(std::size_t, const ElasticResults&)>& take) {
     CheckElasticDomain(frame, sections);
     StiffnessSystem system(frame, sections);
     system.Assemble();
-    const Eigen::VectorXd x = system.Solve(*cache_);
+    system.Factorise(*cache_);
 
     ElasticResults r;
     r.AxisCount = frame.AxisCount;
     r.StoreyCount = frame.StoreyCount;
     r.AxialDeformation = sections.AxialDeformation;
-    fillMembers(frame, sections, system, x, r);
-    if (!sections.AxialDeformation)
-        fillRigidAxialForces(frame.AxisCount, frame.StoreyCount, r);
-    fillNodesAndSway(frame.AxisCount, frame.StoreyCount, r);
-    checkFinite(r);
-    CheckBaseEquilibrium(r, BeamLoadsOnTheBase(frame), frame, sections);
-    return r;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const ElasticLoads& loads = cases[c];
+        const Eigen::VectorXd x = system.Solve(*cache_, system.LoadVector(loads));
+        fillMembers(frame, sections, system, x, loads, r);
+        if (!sections.AxialDeformation)
+            fillRigidAxialForces(frame.AxisCount, frame.StoreyCount, loads, r);
+        fillNodesAndSway(frame.AxisCount, frame.StoreyCount, r);
+        checkFinite(r);
+        CheckBaseEquilibrium(r, LoadsOnTheBase(frame, loads), frame, sections);
+        take(c, r);
+    }
+}
+
+std::vector<ElasticResults> ElasticSolver::SolveCases(const FrameModel& frame,
+                                                      const ElasticSections& sections,
+                                                      std::span<const ElasticLoads> cases) {
+    std::vector<ElasticResults> all;
+    all.reserve(cases.size());
+    SolveCases(frame, sections, cases,
+               [&](std::size_t, const ElasticResults& r) { all.push_back(r); });
+    return all;
 }
 
 ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sections) {
     return ElasticSolver().Solve(frame, sections);
+}
+
+ElasticLoadCases SolveElasticCases(ElasticSolver& solver, const FrameModel& frame,
+                                   const ElasticSections& sections) {
+    const std::array cases{BeamLoadsOf(frame), LateralLoadsOf(frame)};
+    std::vector<ElasticResults> r = solver.SolveCases(frame, sections, cases);
+    return {std::move(r[0]), std::move(r[1])};
 }
 
 } // namespace kestrum

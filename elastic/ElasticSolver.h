@@ -1,14 +1,18 @@
 #pragma once
 
 // The elastic check: a direct-stiffness analysis of the frame with fixed bases, rigid joints and
-// prismatic members under the beams' uniform loads.
+// prismatic members under the beams' uniform loads, the levels' lateral forces, or any other load
+// case of the same two kinds.
 
 #include "elastic/ElasticResults.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "numeric/Errors.h"
 
+#include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace kestrum {
 
@@ -21,6 +25,18 @@ public:
 // Throws ElasticDomainError for the first span, storey height or section value in range that is
 // not above zero, e.g. "Elastic check: span 3 is 0 m; every span must be longer than 0."
 void CheckElasticDomain(const FrameModel& frame, const ElasticSections& sections);
+
+// One load case: uniform loads on the beams and horizontal forces at the levels' left ends.
+struct ElasticLoads {
+    MemberArray BeamLoad{};   // kg/m, [span j][storey k], downward positive
+    EntryArray LateralLoad{}; // kg at node (1, k) of level k, positive to the right
+};
+
+// The frame's beam loads alone: the case every original result is for.
+ElasticLoads BeamLoadsOf(const FrameModel& frame);
+
+// The frame's lateral forces alone.
+ElasticLoads LateralLoadsOf(const FrameModel& frame);
 
 struct ElasticFactorCache;
 
@@ -40,11 +56,30 @@ public:
     // OverflowError when a result lies beyond the double range.
     ElasticResults Solve(const FrameModel& frame, const ElasticSections& sections);
 
+    // Solves each load case on the frame's counts, spans and storey heights with one
+    // factorisation, handing over the results of case c as take(c, results) in order. Throws as
+    // Solve does, for the first case that fails.
+    void SolveCases(const FrameModel& frame, const ElasticSections& sections,
+                    std::span<const ElasticLoads> cases,
+                    const std::function<void(std::size_t, const ElasticResults&)>& take);
+
+    // SolveCases collected: one ElasticResults per case.
+    std::vector<ElasticResults> SolveCases(const FrameModel& frame, const ElasticSections& sections,
+                                           std::span<const ElasticLoads> cases);
+
 private:
     std::unique_ptr<ElasticFactorCache> cache_;
 };
 
 // ElasticSolver::Solve on a fresh solver, for a frame solved once.
 ElasticResults SolveElastic(const FrameModel& frame, const ElasticSections& sections);
+
+// The frame's beam loads and its lateral forces as two load cases, with one factorisation.
+struct ElasticLoadCases {
+    ElasticResults BeamLoads;
+    ElasticResults LateralLoads;
+};
+ElasticLoadCases SolveElasticCases(ElasticSolver& solver, const FrameModel& frame,
+                                   const ElasticSections& sections);
 
 } // namespace kestrum

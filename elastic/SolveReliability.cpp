@@ -10,14 +10,16 @@
 
 namespace kestrum {
 
-BaseLoad BeamLoadsOnTheBase(const FrameModel& frame) {
+BaseLoad LoadsOnTheBase(const FrameModel& frame, const ElasticLoads& loads) {
     BaseLoad load;
     for (int k = 1; k <= frame.StoreyCount; ++k) {
         for (int j = 1; j < frame.AxisCount; ++j) {
-            const double W = frame.BeamLoad[j][k] * frame.SpanLength[j];
+            const double W = loads.BeamLoad[j][k] * frame.SpanLength[j];
             load.Downward += W;
             load.Magnitude += std::abs(W);
         }
+        load.Rightward += loads.LateralLoad[k];
+        load.Magnitude += std::abs(loads.LateralLoad[k]);
     }
     return load;
 }

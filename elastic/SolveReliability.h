@@ -26,8 +26,10 @@ struct BaseLoad {
     double Magnitude = 0;
 };
 
-// The beams' uniform loads as the base must carry them.
-BaseLoad BeamLoadsOnTheBase(const FrameModel& frame);
+struct ElasticLoads;
+
+// A load case's beam loads and lateral forces as the base must carry them.
+BaseLoad LoadsOnTheBase(const FrameModel& frame, const ElasticLoads& loads);
 
 // Throws as ThrowOutOfProportion does when the base reactions miss the load by more than
 // SolveErrorBound of its magnitude.

@@ -379,7 +379,7 @@ TEST(ElasticSolver, TheBaseMustCarryTheWholeLoad) {
     const FrameModel f = ElasticFrame({4.0}, {3.0}, [](int, int) { return 1000.0; });
     const ElasticSections s;
     const ElasticResults r = SolveElastic(f, s);
-    const BaseLoad load = BeamLoadsOnTheBase(f);
+    const BaseLoad load = LoadsOnTheBase(f, BeamLoadsOf(f));
     EXPECT_EQ(load.Downward, 4000.0);
     EXPECT_NO_THROW(CheckBaseEquilibrium(r, load, f, s));
     // As a solve of I = 1e15 m4 left them: 3337.9 of the 4000 kg.
