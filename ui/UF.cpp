@@ -5,6 +5,8 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/StringGrid.h"
 
+#include <QStyle>
+
 namespace kestrum {
 
 TfrmF::TfrmF(QWidget* parent)
@@ -16,7 +18,12 @@ TfrmF::TfrmF(QWidget* parent)
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();
     ui->sgF->setColCount(2);
-    ui->sgF->setColWidth(1, 96); // room for a force with its sign and decimals
+    // The forces' column fills the grid beside the heading column and room for a scroll bar; each
+    // column is followed by its one-pixel line.
+    StringGrid& grid = *ui->sgF;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grid.setColWidth(1,
+                     grid.width() - 2 * grid.frameWidth() - (grid.colWidth(0) + 1) - 1 - scrollBar);
     ui->sgF->setFocus();
     connect(ui->Button2, &QPushButton::clicked, this, Guarded(this, &TfrmF::Button2Click));
     connect(ui->Button1, &QPushButton::clicked, this, [this] { done(mrCancel); });
