@@ -1,6 +1,11 @@
 #include "ui/ComparisonView.h"
 
+#include "files/SafeTextFile.h"
+#include "numeric/Errors.h"
+#include "widgets/SaveFileDialog.h"
+
 #include <QColor>
+#include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
 #include <QTableView>
@@ -91,6 +96,27 @@ void ShowComparisonIn(QTableView* view, ComparisonItemModel* model) {
     const int columnWidths[] = {60, 90, 140, 100, 100};
     for (int c = 0; c < 5; ++c)
         view->setColumnWidth(c, columnWidths[c]);
+}
+
+QString ProblemText(const std::string& message) {
+    return "<span style=\"color:#b00000\">" +
+           QString::fromStdString(ErrorBoxText(message)).toHtmlEscaped() + "</span>";
+}
+
+void SaveCsvText(QWidget* parent, SaveFileDialog*& dialog, const char* title, QString& fileName,
+                 const std::string& text) {
+    if (!dialog) {
+        dialog = new SaveFileDialog(parent);
+        dialog->setWindowTitle(title);
+        dialog->setDefaultSuffix("csv");
+        dialog->setNameFilter("*.csv");
+    }
+    dialog->setDirectory(QFileInfo(fileName).absolutePath());
+    dialog->selectFile(fileName);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    fileName = dialog->selectedFiles().value(0);
+    WriteTextFileSafely(fileName.toStdString(), text);
 }
 
 } // namespace kestrum

@@ -9,11 +9,15 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 class QTableView;
+class QWidget;
 
 namespace kestrum {
+
+class SaveFileDialog;
 
 // The comparison rows as a table view reads them; a ratio below UnsafeRatio stands out.
 class ComparisonItemModel : public QAbstractTableModel {
@@ -38,6 +42,15 @@ private:
 // Sets the view up to show the model's rows: no row numbers, rows as high as a line of text,
 // columns wide enough for their values.
 void ShowComparisonIn(QTableView* view, ComparisonItemModel* model);
+
+// A problem that keeps the window from showing results, as rich text in red.
+QString ProblemText(const std::string& message);
+
+// Asks where to save the CSV text, starting from fileName, the last name confirmed, and writes it
+// safely under the name given, which fileName becomes. The dialog is made with the title on the
+// first save.
+void SaveCsvText(QWidget* parent, SaveFileDialog*& dialog, const char* title, QString& fileName,
+                 const std::string& text);
 
 // One line a kind, rich text: its worst ratio in words, in red where the approximate value is
 // unsafe, or "<kind>: no ratio". Kind is the comparison's enumeration of kinds.

@@ -2,15 +2,12 @@
 
 #include "elastic/ElasticComparison.h"
 #include "elastic/ElasticSolver.h"
-#include "files/SafeTextFile.h"
 #include "numeric/Extended.h"
 #include "numeric/NumberText.h"
 #include "ui/ComparisonView.h"
 #include "ui_UElastic.h"
 #include "widgets/HandlerGuard.h"
-#include "widgets/SaveFileDialog.h"
 
-#include <QFileInfo>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -165,9 +162,7 @@ void TfrmElastic::showProblem(const std::string& message) {
     table_->SetRows(nullptr);
     rows_.clear();
     ui->lblSummary->clear();
-    ui->lblStatus->setText("<span style=\"color:#b00000\">" +
-                           QString::fromStdString(ErrorBoxText(message)).toHtmlEscaped() +
-                           "</span>");
+    ui->lblStatus->setText(ProblemText(message));
 }
 
 // Both values change at once, so one solve and one report follow.
@@ -197,18 +192,7 @@ void TfrmElastic::btnColumnRectClick() {
 void TfrmElastic::btnSaveClick() {
     readSections(); // a bad value is reported, not saved around
     const std::string text = ComparisonCsv(rows_);
-    if (!SaveDialog1) {
-        SaveDialog1 = new SaveFileDialog(this);
-        SaveDialog1->setWindowTitle("Save Elastic Check");
-        SaveDialog1->setDefaultSuffix("csv");
-        SaveDialog1->setNameFilter("*.csv");
-    }
-    SaveDialog1->setDirectory(QFileInfo(fileName_).absolutePath());
-    SaveDialog1->selectFile(fileName_);
-    if (SaveDialog1->exec() != QDialog::Accepted)
-        return;
-    fileName_ = SaveDialog1->selectedFiles().value(0);
-    WriteTextFileSafely(fileName_.toStdString(), text);
+    SaveCsvText(this, SaveDialog1, "Save Elastic Check", fileName_, text);
 }
 
 } // namespace kestrum
