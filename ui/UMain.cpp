@@ -9,6 +9,7 @@
 #include "ui/UAnalys.h"
 #include "ui/UF.h"
 #include "ui/UGrid.h"
+#include "ui/ULateral.h"
 #include "ui/UW.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
@@ -106,6 +107,8 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     connect(ui->About1, &QAction::triggered, this, Guarded(this, &TfrmMain::About1Click));
     connect(ui->LateralLoads1, &QAction::triggered, this,
             Guarded(this, &TfrmMain::LateralLoads1Click));
+    connect(ui->LateralAnalysis1, &QAction::triggered, this,
+            Guarded(this, &TfrmMain::LateralAnalysis1Click));
     // The file commands are on the preview's context menu too.
     ui->pbPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->pbPreview->addActions({ui->Open1, ui->Save1, ui->SaveAs1});
@@ -182,6 +185,13 @@ void TfrmMain::LateralLoads1Click() {
         return;
     ReadLateralLoadTable(forces.table(), model_);
     document_.Changed();
+}
+
+void TfrmMain::LateralAnalysis1Click() {
+    if (!frmLateral_)
+        frmLateral_ = new TfrmLateral(this);
+    frmLateral_->SetFrame(model_, document_.Sections());
+    frmLateral_->ShowModal();
 }
 
 void TfrmMain::btnAnalysClick() {

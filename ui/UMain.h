@@ -8,7 +8,8 @@
 // "Dir Y") or of a uniform spacing ("Space X", "Space Y") rewrites the counts and spacings and
 // redraws the preview. "Edit Grid..." and "Uniform W..." copy the model into the editors' grids
 // as text, show them modally and parse the texts back on OK; "Lateral loads..." (Lateral menu)
-// does the same for the levels' lateral forces. "Start Analys..." computes the
+// does the same for the levels' lateral forces, and "Lateral analysis..." shows the frame under
+// them by the portal or cantilever method beside the elastic frame. "Start Analys..." computes the
 // results in the model, lays them out in the results window's table and shows it modally; its
 // File menu saves that table. Every handler runs through one guard that reports a failure in the
 // standard error box, so the program carries on; what a handler wrote before failing stays.
@@ -36,6 +37,7 @@ class SpinEdit;
 class TfrmAnalys;
 class TfrmF;
 class TfrmGrid;
+class TfrmLateral;
 class TfrmW;
 
 class TfrmMain : public QWidget {
@@ -64,6 +66,7 @@ private:
     void Print1Click();
     void About1Click();
     void LateralLoads1Click();
+    void LateralAnalysis1Click();
 
     // Sets the inputs from the document's frame, without the inputs' handlers.
     void ShowFrame();
@@ -96,7 +99,8 @@ private:
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
     TfrmAnalys* frmAnalys_ = nullptr;
-    TfrmF* frmF_ = nullptr; // made on first use
+    TfrmF* frmF_ = nullptr;             // made on first use
+    TfrmLateral* frmLateral_ = nullptr; // made on first use
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;
