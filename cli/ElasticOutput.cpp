@@ -1,7 +1,5 @@
 #include "cli/ElasticOutput.h"
 
-#include "cli/InputError.h"
-#include "elastic/ElasticSolver.h"
 #include "framefile/JsonLists.h"
 
 #include <cmath>
@@ -60,16 +58,6 @@ struct ListObject {
 };
 
 } // namespace
-
-ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections) {
-    try {
-        ElasticCheck check{sections, SolveElastic(analysed, sections), {}};
-        check.Comparison = CompareWithApproximate(analysed, check.Results);
-        return check;
-    } catch (const OverflowError& e) {
-        throw InputError(std::string("elastic check: ") + e.what());
-    }
-}
 
 void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck& check) {
     const ElasticSections& s = check.Sections;

@@ -18,11 +18,6 @@ struct ElasticCheck {
     ElasticComparison Comparison;
 };
 
-// Solves the analysed frame and pairs it with its approximate results. Throws
-// ElasticDomainError for a frame or section outside the domain, and an InputError
-// "elastic check: Floating point overflow" for results beyond the double range.
-ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections);
-
 // ",\n  \"elastic\": {...}", to follow the JSON's "results" member.
 void AppendElasticJson(std::string& out, const FrameModel& model, const ElasticCheck& check);
 
