@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/ElasticOutput.h"
 #include "model/FrameModel.h"
+#include "results/ElasticOutput.h"
 
 namespace kestrum::cli {
 

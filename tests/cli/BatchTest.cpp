@@ -1,8 +1,8 @@
 // kestrum-cli's batch mode, run for real: order, bad frames, threads and inputs that fail.
 
 #include "cli/Analyse.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
+#include "results/ResultsFormats.h"
 #include "tests/cli/CliRun.h"
 
 #include <map>

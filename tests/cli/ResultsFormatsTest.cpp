@@ -1,8 +1,9 @@
+#include "results/ResultsFormats.h"
+
 #include "JsonTree.h"
 #include "cli/Analyse.h"
-#include "cli/ElasticOutput.h"
 #include "cli/InputError.h"
-#include "cli/Results.h"
+#include "results/ElasticOutput.h"
 
 #include <bit>
 #include <charconv>

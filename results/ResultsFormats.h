@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 struct ElasticCheck;
 
@@ -44,4 +44,4 @@ void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::strin
 std::string BuildResults(const FrameModel& model, OutputFormat format,
                          const ElasticCheck* elastic = nullptr);
 
-} // namespace kestrum::cli
+} // namespace kestrum

@@ -1,4 +1,4 @@
-#include "cli/ElasticOutput.h"
+#include "results/ElasticOutput.h"
 
 #include "framefile/JsonLists.h"
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
 
@@ -149,4 +149,4 @@ void AppendElasticColumnCsv(std::string& out, const ElasticCheck& check, int i, 
     appendField(out, col.MBottom);
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

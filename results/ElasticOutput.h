@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 struct ElasticCheck {
     ElasticSections Sections;
@@ -32,4 +32,4 @@ inline constexpr const char* ElasticCsvHeader =
 void AppendElasticBeamCsv(std::string& out, const ElasticCheck& check, int span, int storey);
 void AppendElasticColumnCsv(std::string& out, const ElasticCheck& check, int line, int storey);
 
-} // namespace kestrum::cli
+} // namespace kestrum

@@ -1,9 +1,9 @@
-#include "cli/ElasticOutput.h"
-#include "cli/Results.h"
 #include "framefile/FileNumber.h"
 #include "numeric/NumberText.h"
+#include "results/ElasticOutput.h"
+#include "results/ResultsFormats.h"
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
 
@@ -64,4 +64,4 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_vie
     }
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum
