@@ -8,12 +8,12 @@
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "numeric/Errors.h"
+#include "numeric/NumberText.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -33,11 +33,6 @@ constexpr std::size_t ResultsTextCapacity = 64 * 1024;
 
 // Text results files saved together: one flush to the disk for all of them. Some megabytes held.
 constexpr std::size_t SaveGroupSize = 64;
-
-std::string countText(std::int64_t n) {
-    char digits[24];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
 
 std::string absolutePath(const std::string& path) {
     std::error_code ec;
@@ -211,8 +206,9 @@ private:
         }
         // As the frame reader says of a larger frame file.
         if (tooLong)
-            frame.error = "larger than " + countText(MaxFrameFileSize >> 20) + " MiB (" +
-                          countText(MaxFrameFileSize) + " bytes), the most a frame file may hold";
+            frame.error = "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
+                          FormatInteger(MaxFrameFileSize) +
+                          " bytes), the most a frame file may hold";
         return true;
     }
 
@@ -298,13 +294,13 @@ private:
     }
 
     std::string textName(const BatchFrame& frame) const {
-        return lines_ ? countText(frame.line) + ".txt" : TextResultsName(frame.file);
+        return lines_ ? FormatInteger(frame.line) + ".txt" : TextResultsName(frame.file);
     }
     std::string csvPrefix(const BatchFrame& frame) const {
-        return (lines_ ? countText(frame.line) : csvField(frame.file)) + ",";
+        return (lines_ ? FormatInteger(frame.line) : csvField(frame.file)) + ",";
     }
     std::string jsonInput(const BatchFrame& frame) const {
-        return lines_ ? countText(frame.line) : jsonString(frame.file);
+        return lines_ ? FormatInteger(frame.line) : jsonString(frame.file);
     }
 
     // The frame's place and the reason it failed. The frame reader counts the lines of its own
@@ -312,7 +308,7 @@ private:
     std::string where(const BatchFrame& frame) const {
         if (!lines_)
             return frame.file + ": " + frame.error;
-        std::string text = source_ + ": line " + countText(frame.line);
+        std::string text = source_ + ": line " + FormatInteger(frame.line);
         constexpr std::string_view FirstLine = "line 1, column ";
         if (frame.error.starts_with(FirstLine))
             return text.append(", column ").append(frame.error, FirstLine.size());

@@ -75,11 +75,6 @@ std::string FormatRatio(double ratio, char mark) {
     return withMark(digits, end, mark);
 }
 
-std::string ShortestNumber(double v) {
-    char digits[64];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-}
-
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
     std::string csv = "storey,member,quantity,approximate_kgm,elastic_kgm,approximate_kg,"
                       "elastic_kg,ratio\n";

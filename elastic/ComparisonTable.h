@@ -39,7 +39,4 @@ std::string FormatRatio(double ratio, char mark);
 // pair of columns of its unit, which the heading names as the batch tool's does: "_kgm", "_kg".
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 
-// The shortest text that reads back to v ("0.1", "2100000000", "1e-05").
-std::string ShortestNumber(double v);
-
 } // namespace kestrum

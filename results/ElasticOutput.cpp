@@ -1,6 +1,7 @@
 #include "results/ElasticOutput.h"
 
 #include "framefile/JsonLists.h"
+#include "numeric/NumberText.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,7 @@ namespace {
 void appendField(std::string& out, const std::optional<double>& v) {
     out += ',';
     if (v)
-        AppendFileNumber(out, *v);
+        AppendShortestNumber(out, *v);
 }
 
 void appendCompared(std::string& out, const ComparedValue& v) {
@@ -28,9 +29,9 @@ void appendEmpty(std::string& out, int fields) {
 // "name": {"A": ..., "I": ...}
 void appendSection(std::string& out, const char* name, double area, double inertia) {
     out.append("\"").append(name).append("\": {\"A\": ");
-    AppendFileNumber(out, area);
+    AppendShortestNumber(out, area);
     out += ", \"I\": ";
-    AppendFileNumber(out, inertia);
+    AppendShortestNumber(out, inertia);
     out += "}";
 }
 
@@ -39,7 +40,7 @@ void appendRatio(std::string& out, double ratio) {
     if (std::isnan(ratio))
         out += "null";
     else
-        AppendFileNumber(out, ratio);
+        AppendShortestNumber(out, ratio);
 }
 
 // An object of storey-list members, its members at indent + 2.
@@ -49,7 +50,7 @@ struct ListObject {
     void open(const char* name) { out.append("    \"").append(name).append("\": {\n"); }
     template <class Value>
     void member(const char* name, int count, Value value, bool last,
-                NumberWriter write = AppendFileNumber) {
+                NumberWriter write = AppendShortestNumber) {
         out.append("      \"").append(name).append("\": ");
         AppendStoreyLists(out, "      ", storeys, count, value, write);
         out += last ? "\n" : ",\n";
@@ -64,7 +65,7 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
     const ElasticResults& r = check.Results;
     const int spans = m.AxisCount - 1, lines = m.AxisCount;
     out += ",\n  \"elastic\": {\n    \"sections\": {\"E\": ";
-    AppendFileNumber(out, s.E);
+    AppendShortestNumber(out, s.E);
     out += ", ";
     appendSection(out, "beam", s.BeamArea, s.BeamInertia);
     out += ", ";

@@ -1,4 +1,3 @@
-#include "framefile/FileNumber.h"
 #include "numeric/NumberText.h"
 #include "results/ElasticOutput.h"
 #include "results/ResultsFormats.h"
@@ -13,7 +12,7 @@ void appendIndex(std::string& out, int n) {
 }
 
 void appendValue(std::string& out, double v) {
-    AppendFileNumber(out, v);
+    AppendShortestNumber(out, v);
     out += ',';
 }
 
@@ -41,7 +40,7 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_vie
             appendValue(out, m.BeamLoad[j][k]);
             appendValue(out, m.BeamMomentNeg[j][k]);
             appendValue(out, m.BeamMomentPos[j][k]);
-            AppendFileNumber(out, m.BeamShear[j][k]);
+            AppendShortestNumber(out, m.BeamShear[j][k]);
             out += ",,";
             if (elastic)
                 AppendElasticBeamCsv(out, *elastic, j, k);
@@ -56,7 +55,7 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_vie
             appendValue(out, m.StoreyHeight[k]);
             out += ",,,,";
             appendValue(out, m.ColumnAxial[i][k]);
-            AppendFileNumber(out, m.ColumnMoment[i][k]);
+            AppendShortestNumber(out, m.ColumnMoment[i][k]);
             if (elastic)
                 AppendElasticColumnCsv(out, *elastic, i, k);
             out += '\n';

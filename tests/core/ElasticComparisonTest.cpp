@@ -4,6 +4,7 @@
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
+#include "numeric/NumberText.h"
 #include "support/TestFrames.h"
 
 #include <algorithm>
