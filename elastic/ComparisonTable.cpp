@@ -75,6 +75,10 @@ std::string FormatRatio(double ratio, char mark) {
     return withMark(digits, end, mark);
 }
 
+std::string RatioText(const std::optional<double>& ratio, char mark) {
+    return ratio ? FormatRatio(*ratio, mark) : NoRatioMark;
+}
+
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
     std::string csv = "storey,member,quantity,approximate_kgm,elastic_kgm,approximate_kg,"
                       "elastic_kg,ratio\n";

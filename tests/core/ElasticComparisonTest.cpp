@@ -110,6 +110,12 @@ TEST(ElasticComparison, ShowsNoRatioForATinyZeroOrOppositeElasticValue) {
     EXPECT_FALSE(quiet.compare().At(RatioKind::ColumnAxialForce, 1, 1).Ratio);
 }
 
+// The window and the report show a missing ratio alike.
+TEST(ElasticComparison, RatioTextShowsTwoDecimalsOrTheNoRatioMark) {
+    EXPECT_EQ(RatioText(0.8549, ','), "0,85");
+    EXPECT_EQ(RatioText(std::nullopt, '.'), "\u2013");
+}
+
 TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {
     const FrameModel f = IrregularFrame(), g = WithNegatedLoads(f);
     for (const Variant& v : BothVariants) {
