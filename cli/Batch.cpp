@@ -179,8 +179,11 @@ private:
                                    "\". " + ec.message());
         } else {
             output_ = std::make_unique<OutputStream>(options_.output);
-            if (options_.format == OutputFormat::Csv)
-                output_->Write(std::string("frame,").append(CsvHeader));
+            if (options_.format == OutputFormat::Csv) {
+                std::string header;
+                AppendResultsCsvHeader(header, "frame,", false);
+                output_->Write(header);
+            }
         }
     }
 

@@ -5,26 +5,10 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace kestrum {
 
 namespace {
-
-void appendField(std::string& out, const std::optional<double>& v) {
-    out += ',';
-    if (v)
-        AppendShortestNumber(out, *v);
-}
-
-void appendCompared(std::string& out, const ComparedValue& v) {
-    appendField(out, v.Elastic);
-    appendField(out, v.Ratio);
-}
-
-void appendEmpty(std::string& out, int fields) {
-    out.append(static_cast<std::size_t>(fields), ',');
-}
 
 // "name": {"A": ..., "I": ...}
 void appendSection(std::string& out, const char* name, double area, double inertia) {
@@ -124,30 +108,6 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
              appendRatio);
     o.close(true);
     out += "  }";
-}
-
-void AppendElasticBeamCsv(std::string& out, const ElasticCheck& check, int j, int k) {
-    const ElasticComparison& c = check.Comparison;
-    const ElasticBeam& b = check.Results.Beam[j][k];
-    appendCompared(out, c.At(RatioKind::BeamSupportMoment, j, k));
-    appendCompared(out, c.At(RatioKind::BeamMidspanMoment, j, k));
-    appendCompared(out, c.At(RatioKind::BeamShear, j, k));
-    appendEmpty(out, 4);
-    appendField(out, b.MLeft);
-    appendField(out, b.MRight);
-    appendField(out, b.T);
-    appendEmpty(out, 2);
-}
-
-void AppendElasticColumnCsv(std::string& out, const ElasticCheck& check, int i, int k) {
-    const ElasticComparison& c = check.Comparison;
-    const ElasticColumn& col = check.Results.Column[i][k];
-    appendEmpty(out, 6);
-    appendCompared(out, c.At(RatioKind::ColumnAxialForce, i, k));
-    appendCompared(out, c.At(RatioKind::ColumnMomentIncrement, i, k));
-    appendEmpty(out, 3);
-    appendField(out, col.MTop);
-    appendField(out, col.MBottom);
 }
 
 } // namespace kestrum
