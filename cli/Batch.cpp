@@ -13,7 +13,6 @@
 #include "results/ResultsTable.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -82,14 +81,8 @@ public:
             file_->Write(text);
             return;
         }
-        while (!text.empty()) {
-            const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                throw WriteError();
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
+        if (!WriteAll(STDOUT_FILENO, text))
+            throw WriteError();
     }
 
     void Close() {
