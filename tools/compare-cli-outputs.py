@@ -70,6 +70,8 @@ class Comparison:
             folder = self.work / side
             folder.mkdir(exist_ok=True)
             done = subprocess.run([tool, *args], cwd=folder, input=stdin, capture_output=True)
+            # Messages may name a path through the tool's own folder.
+            done.stderr = done.stderr.replace(bytes(folder), b"WORK")
             written = None
             if output:
                 path = folder / output
@@ -122,6 +124,8 @@ def main():
         lines[5:5] = ['{"columnLines": 3, "storeys": 1}', '{"columnLines": 3,', "  "]
         (frames / "frames.jsonl").write_text("\n".join(lines) + "\n")
         (frames / "bad.json").write_text('{"columnLines": 30}\n')
+        # JSON Lines named as a line's text results, which a batch must not overwrite.
+        (frames / "7.txt").write_text(lines[0] + "\n")
 
         for side in ("before", "after"):
             (work / side).mkdir()
@@ -156,6 +160,12 @@ def main():
                 compare.run(["--batch", "frames/frames.jsonl", "--format", fmt, "--jobs", jobs])
                 compare.run(["--batch", "-", "--format", fmt, "-o", "out", "--jobs", jobs],
                             stdin=jsonl, output="out")
+
+        # Results that would replace their input are refused.
+        compare.run(["--batch", "frames/7.txt", "--format", "text", "-o", "frames"])
+        compare.run(["--batch", "frames/frames.jsonl", "--format", "csv", "-o", "frames/frames.jsonl"])
+        compare.run([*files[:3], "--format", "json", "-o", files[1]])
+        compare.run([files[0], "--format", "csv", "-o", files[0]])
 
     for difference in compare.differences:
         print(difference, file=sys.stderr)
