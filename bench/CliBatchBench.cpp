@@ -2,8 +2,8 @@
 // the whole path from frame file text to results text. Items are frames.
 
 #include "cli/Analyse.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
+#include "results/ResultsFormats.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 // kestrum-cli's batch mode: many frames, each analysed on its own, results in input order.
 
-#include "cli/Results.h"
+#include "results/ResultsFormats.h"
 
 #include <string>
 #include <vector>

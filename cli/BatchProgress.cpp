@@ -1,6 +1,7 @@
 #include "cli/BatchProgress.h"
 
-#include <charconv>
+#include "numeric/NumberText.h"
+
 #include <string>
 #include <unistd.h>
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr auto Delay = std::chrono::seconds(1);
 constexpr auto Interval = std::chrono::milliseconds(200);
-
-void appendCount(std::string& out, std::int64_t n) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
 
 void writeError(const std::string& text) {
     // Progress is a courtesy: a failed write is not worth a message.
@@ -35,13 +31,13 @@ void BatchProgress::Update(std::int64_t analysed, std::int64_t failed) {
         return;
     next_ = now + Interval;
     std::string line = "\rkestrum-cli: ";
-    appendCount(line, analysed + failed);
+    AppendInteger(line, analysed + failed);
     if (total_ > 0) {
         line += " of ";
-        appendCount(line, total_);
+        AppendInteger(line, total_);
     }
     line += " frames, ";
-    appendCount(line, failed);
+    AppendInteger(line, failed);
     line += " failed\x1b[K";
     writeError(line);
     shown_ = true;

@@ -5,14 +5,14 @@
 
 #include "cli/Analyse.h"
 #include "cli/Batch.h"
-#include "cli/ElasticOutput.h"
 #include "cli/InputFile.h"
-#include "cli/Results.h"
 #include "cli/SameFile.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
 #include "numeric/Errors.h"
+#include "results/ElasticOutput.h"
+#include "results/ResultsFormats.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "diagrams/SvgCanvas.h"
 
+#include "numeric/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -11,11 +13,6 @@ void append(std::string& out, double v) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
     out.append(buffer, end.ptr);
-}
-
-void append(std::string& out, int v) {
-    char buffer[16];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 std::string colour(Color c) {
@@ -68,9 +65,9 @@ void SvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     body_ += "\" y=\"";
     append(body_, y1 + 0.5);
     body_ += "\" width=\"";
-    append(body_, x2 - x1 - 1);
+    AppendInteger(body_, x2 - x1 - 1);
     body_ += "\" height=\"";
-    append(body_, y2 - y1 - 1);
+    AppendInteger(body_, y2 - y1 - 1);
     body_ += "\" fill=\"" + colour(brush_) + "\" stroke=\"" + colour(pen_) + "\"/>\n";
 }
 
@@ -88,15 +85,15 @@ void SvgCanvas::LineTo(int x, int y) {
 void SvgCanvas::TextOut(int x, int y, std::string_view text) {
     const TextSize size = TextExtent(text);
     body_ += "<rect x=\"";
-    append(body_, x);
+    AppendInteger(body_, x);
     body_ += "\" y=\"";
-    append(body_, y);
+    AppendInteger(body_, y);
     body_ += "\" width=\"";
-    append(body_, size.width);
+    AppendInteger(body_, size.width);
     body_ += "\" height=\"";
-    append(body_, size.height);
+    AppendInteger(body_, size.height);
     body_ += "\" fill=\"" + colour(brush_) + "\" stroke=\"none\"/>\n<text x=\"";
-    append(body_, x);
+    AppendInteger(body_, x);
     body_ += "\" y=\"";
     append(body_, y + fontPixels_ * 0.95);
     body_ += "\" fill=\"" + colour(font_) + "\">";
@@ -137,13 +134,13 @@ TextSize SvgCanvas::TextExtent(std::string_view text) const {
 std::string SvgCanvas::Svg() const {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    append(svg, width_);
+    AppendInteger(svg, width_);
     svg += "\" height=\"";
-    append(svg, height_);
+    AppendInteger(svg, height_);
     svg += "\" viewBox=\"0 0 ";
-    append(svg, width_);
+    AppendInteger(svg, width_);
     svg += ' ';
-    append(svg, height_);
+    AppendInteger(svg, height_);
     svg += "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"";
     append(svg, fontPixels_);
     svg += "px\">\n" + body_ + "</svg>\n";

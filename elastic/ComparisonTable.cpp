@@ -75,9 +75,8 @@ std::string FormatRatio(double ratio, char mark) {
     return withMark(digits, end, mark);
 }
 
-std::string ShortestNumber(double v) {
-    char digits[64];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+std::string RatioText(const std::optional<double>& ratio, char mark) {
+    return ratio ? FormatRatio(*ratio, mark) : NoRatioMark;
 }
 
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {

@@ -34,12 +34,15 @@ inline constexpr double UnsafeRatio = 0.9;
 std::string FormatShortNumber(double v, char mark);
 std::string FormatRatio(double ratio, char mark);
 
+// What the window and the report show for a row without a ratio: an en dash.
+inline constexpr const char* NoRatioMark = "\u2013";
+
+// A row's ratio as shown: FormatRatio's text, or NoRatioMark.
+std::string RatioText(const std::optional<double>& ratio, char mark);
+
 // Comma-separated text, a heading line then one line a row, numbers as the shortest text that
 // reads back to the same double, an empty field where there is no value. A row's values go in the
 // pair of columns of its unit, which the heading names as the batch tool's does: "_kgm", "_kg".
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
-
-// The shortest text that reads back to v ("0.1", "2100000000", "1e-05").
-std::string ShortestNumber(double v);
 
 } // namespace kestrum

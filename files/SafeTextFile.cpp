@@ -86,19 +86,6 @@ private:
     bool wasPending_;
 };
 
-bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
-    while (!text.empty()) {
-        const ssize_t written =
-            writer ? writer(fd, text.data(), text.size()) : ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // The file a path names once symbolic links in its last part are followed; a link that leads
 // nowhere gives the path of the file it would make.
 fs::path followLinks(fs::path path, const std::string& target) {
@@ -218,7 +205,7 @@ struct PendingSave {
 
     // Adds the text to the new file; discards the file when that fails.
     void Write(std::string_view text) const {
-        if (!writeAll(temporary.file.get(), text, writer)) {
+        if (!WriteAll(temporary.file.get(), text, writer)) {
             Discard();
             throw WriteError();
         }
@@ -264,7 +251,7 @@ bool copyWhole(int from, int to, const FileWriter& writer) {
             continue;
         if (got <= 0)
             return got == 0;
-        if (!writeAll(to, {buffer, static_cast<std::size_t>(got)}, writer))
+        if (!WriteAll(to, {buffer, static_cast<std::size_t>(got)}, writer))
             return false;
         at += got;
     }
@@ -323,7 +310,7 @@ Descriptor openInPlace(const std::string& target) {
 // False when the text could not all be written, also when a pipe's reader has gone.
 bool writeInPlace(int file, std::string_view text, const FileWriter& writer) {
     const SigpipeHeld held;
-    return writeAll(file, text, writer);
+    return WriteAll(file, text, writer);
 }
 
 // Where a save's text goes: a new file beside the real target, or a device or pipe written in
@@ -418,6 +405,19 @@ void flushFolders(const std::vector<std::pair<TextFileSave*, PendingSave>>& pend
 }
 
 } // namespace
+
+bool WriteAll(int fd, std::string_view text, const FileWriter& writer) {
+    while (!text.empty()) {
+        const ssize_t written =
+            writer ? writer(fd, text.data(), text.size()) : ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 void WriteTextFileSafely(const std::string& path, std::string_view text,
                          const FileSystemAccess& access) {

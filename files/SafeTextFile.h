@@ -14,6 +14,10 @@ namespace kestrum {
 // Writes up to size bytes to the descriptor, as POSIX write() does.
 using FileWriter = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
+// Writes the whole text to the descriptor, again after a write that a signal interrupted or that
+// took only part of it; false when a write fails. writer is write() when empty.
+bool WriteAll(int fd, std::string_view text, const FileWriter& writer = {});
+
 // How the writer reaches the file system; tests replace parts of it.
 struct FileSystemAccess {
     FileWriter Write;               // write() when empty

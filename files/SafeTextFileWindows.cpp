@@ -44,13 +44,6 @@ std::string trimmed(std::string reason) {
     throw CreateFileError(target, reason);
 }
 
-bool writeAll(int fd, std::string_view text, const FileWriter& writer) {
-    for (ssize_t written; !text.empty(); text.remove_prefix(static_cast<std::size_t>(written)))
-        if ((written = writer(fd, text.data(), text.size())) <= 0)
-            return false;
-    return true;
-}
-
 ssize_t writeToDescriptor(int fd, const char* data, std::size_t size) {
     return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
@@ -217,7 +210,7 @@ SaveDestination openSave(const std::string& path) {
 // Writes the text where the save goes; abandons the save when that fails.
 void writeOrAbandon(const SaveDestination& destination, std::string_view text,
                     const FileWriter& writer) {
-    if (!writeAll(destination.beside ? destination.beside->fd : destination.inPlace, text,
+    if (!WriteAll(destination.beside ? destination.beside->fd : destination.inPlace, text,
                   writer)) {
         destination.Abandon();
         throw WriteError();
@@ -233,6 +226,14 @@ void finishSave(const SaveDestination& destination) {
 }
 
 } // namespace
+
+bool WriteAll(int fd, std::string_view text, const FileWriter& writer) {
+    const FileWriter& write = writer ? writer : FileWriter(writeToDescriptor);
+    for (ssize_t written; !text.empty(); text.remove_prefix(static_cast<std::size_t>(written)))
+        if ((written = write(fd, text.data(), text.size())) <= 0)
+            return false;
+    return true;
+}
 
 void WriteTextFileSafely(const std::string& path, std::string_view text,
                          const FileSystemAccess& access) {

@@ -35,12 +35,6 @@ double ReadFileNumber(std::string_view text) {
     }
 }
 
-void AppendFileNumber(std::string& out, double value) {
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, written.ptr);
-}
-
 void AppendFrameNumber(std::string& out, double value) {
     const auto readsBack = [value](std::string_view text) {
         return std::bit_cast<std::uint64_t>(ReadFileNumber(text)) ==

@@ -12,13 +12,9 @@ namespace kestrum {
 // typed value. Throws ConvertError, quoting the text as ShownText shows it, or OverflowError.
 double ReadFileNumber(std::string_view text);
 
-// The shortest text that reads back as the same double in any correctly rounding parser, for
-// results that scripts read.
-void AppendFileNumber(std::string& out, double value);
-
 // A text that ReadFileNumber reads back as the same double, for frames that the program reads:
-// the text of AppendFileNumber where it does, else the shortest longer one. Reading rounds twice
-// (to the extended format, then to a double), so that text may read back as a neighbour.
+// the text of AppendShortestNumber where it does, else the shortest longer one. Reading rounds
+// twice (to the extended format, then to a double), so that text may read back as a neighbour.
 void AppendFrameNumber(std::string& out, double value);
 
 } // namespace kestrum

@@ -3,19 +3,20 @@
 // The lists of numbers in the tool's JSON: a frame's spans, heights and loads and the results.
 
 #include "framefile/FileNumber.h"
+#include "numeric/NumberText.h"
 
 #include <string>
 #include <string_view>
 
 namespace kestrum {
 
-// How a number is written: AppendFileNumber or AppendFrameNumber.
+// How a number is written: AppendShortestNumber or AppendFrameNumber.
 using NumberWriter = void (*)(std::string& out, double value);
 
 // "[a, b, c]": value(i) for i = 1..count.
 template <class Value>
 void AppendJsonList(std::string& out, int count, Value value,
-                    NumberWriter write = AppendFileNumber) {
+                    NumberWriter write = AppendShortestNumber) {
     out += '[';
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
@@ -29,7 +30,7 @@ void AppendJsonList(std::string& out, int count, Value value,
 // value(i, k) for i = 1..count in storey k.
 template <class Value>
 void AppendStoreyLists(std::string& out, std::string_view indent, int storeys, int count,
-                       Value value, NumberWriter write = AppendFileNumber) {
+                       Value value, NumberWriter write = AppendShortestNumber) {
     out += "[\n";
     for (int k = 1; k <= storeys; ++k) {
         out.append(indent).append("  ");

@@ -231,9 +231,26 @@ Extended ParseNumber(std::string_view text, char mark) {
     return negative ? -*value : *value;
 }
 
-std::string FormatInteger(std::int32_t n) {
-    char text[12];
-    return std::string(text, std::to_chars(text, text + sizeof text, n).ptr);
+std::string FormatInteger(std::int64_t n) {
+    std::string text;
+    AppendInteger(text, n);
+    return text;
+}
+
+void AppendInteger(std::string& out, std::int64_t n) {
+    char text[20];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+std::string ShortestNumber(double v) {
+    std::string text;
+    AppendShortestNumber(text, v);
+    return text;
+}
+
+void AppendShortestNumber(std::string& out, double v) {
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 std::string FormatCellField(std::string_view s) {

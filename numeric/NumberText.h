@@ -29,7 +29,13 @@ void AppendNumber(std::string& out, Extended v, char mark = DecimalMark);
 Extended ParseNumber(std::string_view text, char mark = DecimalMark);
 
 // Plain decimal text of an integer.
-std::string FormatInteger(std::int32_t n);
+std::string FormatInteger(std::int64_t n);
+void AppendInteger(std::string& out, std::int64_t n);
+
+// The shortest text that reads back as the same double in any correctly rounding parser
+// ("0.1", "2.1e+09", "1e-05", "-0"), for numbers that scripts read.
+std::string ShortestNumber(double v);
+void AppendShortestNumber(std::string& out, double v);
 
 // The text right-aligned in CellFieldWidth characters; a longer text is kept whole.
 std::string FormatCellField(std::string_view s);

@@ -103,8 +103,7 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
         if (r.Approximate)
             t.SetCell(2, row, FormatShortNumber(*r.Approximate, DecimalMark));
         t.SetCell(3, row, FormatShortNumber(r.Elastic, DecimalMark));
-        t.SetCell(4, row,
-                  r.Ratio ? FormatRatio(*r.Ratio, DecimalMark) + (unsafe(r) ? " *" : "") : "-");
+        t.SetCell(4, row, RatioText(r.Ratio, DecimalMark) + (unsafe(r) ? " *" : ""));
     }
     return t;
 }

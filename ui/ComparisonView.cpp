@@ -29,8 +29,7 @@ QString text(const ComparisonRow& row, int column) {
     case 4:
         return QString::fromStdString(FormatShortNumber(row.Elastic, DecimalMark));
     default:
-        return row.Ratio ? QString::fromStdString(FormatRatio(*row.Ratio, DecimalMark))
-                         : QString::fromUtf8("\u2013");
+        return QString::fromStdString(RatioText(row.Ratio, DecimalMark));
     }
 }
 

@@ -2,8 +2,8 @@
 // POSIX only: the tests drive the tool's descriptors from a forked child.
 
 #include "cli/Analyse.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
+#include "results/ResultsFormats.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/Sanitizer.h"
 

@@ -1,8 +1,8 @@
 // kestrum-cli's batch mode, run for real: order, bad frames, threads and inputs that fail.
 
 #include "cli/Analyse.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
+#include "results/ResultsFormats.h"
 #include "tests/cli/CliRun.h"
 
 #include <map>
@@ -33,6 +33,13 @@ std::string results(const std::string& frame, OutputFormat format) {
     FrameModel m = ReadFrameFile(frame, {}).Frame;
     AnalyseFrame(m);
     return BuildResults(m, format);
+}
+
+// The batch's CSV header: the single frame's behind a "frame" column.
+std::string batchCsvHeader() {
+    std::string header;
+    AppendResultsCsvHeader(header, "frame,", false);
+    return header;
 }
 
 // The CSV rows of one frame, as a batch writes them: every row after the header behind its label.
@@ -120,7 +127,7 @@ TEST_F(KestrumCli, JsonLinesInInputOrderSkippingBadFramesAndBlankLines) {
         EXPECT_EQ(batch.status, 1);
         EXPECT_EQ(batch.err, problems);
         if (std::string(format) == "csv")
-            EXPECT_EQ(batch.out, "frame," + std::string(CsvHeader) + batchCsvRows(startup, "1") +
+            EXPECT_EQ(batch.out, batchCsvHeader() + batchCsvRows(startup, "1") +
                                      batchCsvRows(irregular, "6") + batchCsvRows(small, "7") +
                                      batchCsvRows(startup, "9"));
         else
@@ -164,7 +171,7 @@ TEST_F(KestrumCli, FrameFilesInArgumentOrderNamedByTheirFiles) {
 
     const Outcome csv = run(arguments + " --format csv");
     EXPECT_EQ(csv.err, problems);
-    EXPECT_EQ(csv.out, "frame," + std::string(CsvHeader) + batchCsvRows(startup, first.string()) +
+    EXPECT_EQ(csv.out, batchCsvHeader() + batchCsvRows(startup, first.string()) +
                            batchCsvRows(irregular, csvQuoted(awkward.string())));
 
     const Outcome jsonLines = run(arguments + " --format json");

@@ -1,11 +1,11 @@
 // Runs of the real kestrum-cli: what it prints, what it writes, and how it fails.
 
 #include "cli/Analyse.h"
-#include "cli/ElasticOutput.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "model/Analysis.h"
+#include "results/ElasticOutput.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsFormats.h"
 #include "results/ResultsTable.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/TestFrames.h"

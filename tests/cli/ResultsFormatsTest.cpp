@@ -1,8 +1,9 @@
+#include "results/ResultsFormats.h"
+
 #include "JsonTree.h"
 #include "cli/Analyse.h"
-#include "cli/ElasticOutput.h"
 #include "cli/InputError.h"
-#include "cli/Results.h"
+#include "results/ElasticOutput.h"
 
 #include <bit>
 #include <charconv>
@@ -271,7 +272,13 @@ TEST(ElasticCsv, EveryLineGoesOnWithItsElasticValuesAndRatios) {
     const std::vector<std::string> plainLines = split(plain, '\n'), lines = split(csv, '\n');
     ASSERT_EQ(lines.size(), plainLines.size());
     const std::vector<std::string> header = split(lines[0], ',');
-    EXPECT_EQ(lines[0], plainLines[0] + ElasticCsvHeader);
+    EXPECT_EQ(lines[0],
+              plainLines[0] +
+                  ",elastic_support_moment_kgm,support_moment_ratio,elastic_midspan_moment_kgm,"
+                  "midspan_moment_ratio,elastic_shear_kg,shear_ratio,elastic_axial_force_kg,"
+                  "axial_force_ratio,elastic_joint_unbalance_kgm,moment_increment_ratio,"
+                  "elastic_left_moment_kgm,elastic_right_moment_kgm,elastic_beam_axial_force_kg,"
+                  "elastic_top_moment_kgm,elastic_bottom_moment_kgm");
     for (std::size_t n = 1; n + 1 < lines.size(); ++n) {
         EXPECT_EQ(lines[n].rfind(plainLines[n], 0), 0u) << n; // the approximate fields unchanged
         EXPECT_EQ(split(lines[n], ',').size(), header.size()) << n;

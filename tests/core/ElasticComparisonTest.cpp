@@ -4,6 +4,7 @@
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
+#include "numeric/NumberText.h"
 #include "support/TestFrames.h"
 
 #include <algorithm>
@@ -107,6 +108,12 @@ TEST(ElasticComparison, ShowsNoRatioForATinyZeroOrOppositeElasticValue) {
     OneBay quiet; // every elastic value zero: nothing to compare against
     quiet.approximate.ColumnAxial[1][1] = 5;
     EXPECT_FALSE(quiet.compare().At(RatioKind::ColumnAxialForce, 1, 1).Ratio);
+}
+
+// The window and the report show a missing ratio alike.
+TEST(ElasticComparison, RatioTextShowsTwoDecimalsOrTheNoRatioMark) {
+    EXPECT_EQ(RatioText(0.8549, ','), "0,85");
+    EXPECT_EQ(RatioText(std::nullopt, '.'), "\u2013");
 }
 
 TEST(ElasticComparison, NegatedLoadsKeepEveryRatio) {

@@ -343,15 +343,41 @@ TEST(NumberText, IgnoresTheProcessLocale) {
 }
 
 TEST(FormatInteger, DecimalDigits) {
-    for (const auto& [n, text] : std::initializer_list<std::pair<std::int32_t, const char*>>{
+    for (const auto& [n, text] : std::initializer_list<std::pair<std::int64_t, const char*>>{
              {1, "1"},
              {20, "20"},
              {0, "0"},
              {-5, "-5"},
              {std::numeric_limits<std::int32_t>::max(), "2147483647"},
              {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
-         })
+             {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+             {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+         }) {
         EXPECT_EQ(FormatInteger(n), text);
+        std::string appended = "n=";
+        AppendInteger(appended, n);
+        EXPECT_EQ(appended, std::string("n=") + text);
+    }
+}
+
+// The text scripts read back: the fewest digits that give the same double, in fixed or
+// scientific notation, whichever is shorter.
+TEST(ShortestNumber, FewestDigitsThatReadBack) {
+    for (const auto& [v, text] : std::initializer_list<std::pair<double, const char*>>{
+             {0.1, "0.1"},
+             {-0.0, "-0"},
+             {2.1e9, "2.1e+09"},
+             {1e-05, "1e-05"},
+             {123456789012.0, "123456789012"},
+             {4122.0076038618035, "4122.007603861804"},
+             {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+             {std::numeric_limits<double>::denorm_min(), "5e-324"},
+         }) {
+        EXPECT_EQ(ShortestNumber(v), text);
+        std::string appended = "v=";
+        AppendShortestNumber(appended, v);
+        EXPECT_EQ(appended, std::string("v=") + text);
+    }
 }
 
 TEST(FormatCellField, RightAlignedNeverCut) {

@@ -292,7 +292,8 @@ private slots:
         }
     }
 
-    // A ratio on the unsafe side is marked in bold and with a star that the note explains.
+    // A ratio on the unsafe side is marked in bold and with a star that the note explains; a row
+    // without a ratio shows the elastic window's mark.
     void unsafeRatiosAreMarkedForBlackAndWhite() {
         const FrameModel m = analysed(4, 5);
         const Read r = report(m);
@@ -301,19 +302,24 @@ private slots:
         int unsafe = 0;
         for (const ComparisonRow& row :
              ComparisonRows(CompareWithApproximate(m, elastic), elastic)) {
-            if (!row.Ratio)
+            if (!row.Ratio) {
+                expected << QString::fromUtf8(NoRatioMark);
                 continue;
+            }
             const bool marked = *row.Ratio < UnsafeRatio;
             unsafe += marked;
             expected << QString::fromStdString(FormatRatio(*row.Ratio, '.')) + (marked ? " *" : "");
         }
         QVERIFY(unsafe > 0 && unsafe < expected.size());
+        QVERIFY(expected.contains(QString::fromUtf8(NoRatioMark)));
         // The diagram's values may look like ratios too: only the other pages are read.
         QStringList ratios;
         const QStringList texts = pageTexts(r);
         for (int page : pagesWith(r, false))
             for (const QString& line : texts[page - 1].split('\n')) {
-                const auto match = QRegularExpression("\\s(\\d+\\.\\d\\d(?: \\*)?)$").match(line);
+                const auto match =
+                    QRegularExpression(QString::fromUtf8("\\s(\\d+\\.\\d\\d(?: \\*)?|\u2013)$"))
+                        .match(line);
                 if (match.hasMatch())
                     ratios << match.captured(1);
             }

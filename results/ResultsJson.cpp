@@ -1,12 +1,12 @@
-#include "cli/ElasticOutput.h"
-#include "cli/Results.h"
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
+#include "results/ElasticOutput.h"
+#include "results/ResultsFormats.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
 
@@ -89,4 +89,4 @@ void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck
     out += "\n}\n";
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

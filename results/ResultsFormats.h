@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 struct ElasticCheck;
 
@@ -15,10 +15,6 @@ enum class OutputFormat { Text, Csv, Json };
 
 // Byte for byte the file "&Save..." writes: the results table in fixed-width text.
 std::string ResultsText(const FrameModel& model);
-
-inline constexpr std::string_view CsvHeader =
-    "element,storey,span,column_line,span_length_m,storey_height_m,load_kg_per_m,"
-    "support_moment_kgm,midspan_moment_kgm,shear_kg,axial_force_kg,moment_kgm\n";
 
 // A header line, then per storey (top first) a line per beam and a line per column segment, each
 // with its storey, span or column line, its inputs and its results, in the units the header names.
@@ -29,7 +25,12 @@ std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nu
 // elastic check, its member "elastic" after them.
 std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
-// The rows of ResultsCsv without its header, each line started with prefix.
+// The header line of ResultsCsv, the column names after leading; with the elastic check's columns
+// where elastic is true.
+void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool elastic);
+
+// The rows of ResultsCsv without its header, each line started with prefix: the single frame's
+// and the batch's, whose rows start with the frame.
 void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string_view prefix,
                           const ElasticCheck* elastic = nullptr);
 
@@ -44,4 +45,4 @@ void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::strin
 std::string BuildResults(const FrameModel& model, OutputFormat format,
                          const ElasticCheck* elastic = nullptr);
 
-} // namespace kestrum::cli
+} // namespace kestrum

@@ -1,9 +1,9 @@
-#include "cli/Results.h"
+#include "results/ResultsFormats.h"
 
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
-namespace kestrum::cli {
+namespace kestrum {
 
 std::string ResultsText(const FrameModel& model) {
     TextTable table;
@@ -24,4 +24,4 @@ std::string BuildResults(const FrameModel& model, OutputFormat format,
     return ResultsText(model);
 }
 
-} // namespace kestrum::cli
+} // namespace kestrum

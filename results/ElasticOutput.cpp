@@ -1,38 +1,21 @@
-#include "cli/ElasticOutput.h"
+#include "results/ElasticOutput.h"
 
-#include "cli/InputError.h"
-#include "elastic/ElasticSolver.h"
 #include "framefile/JsonLists.h"
+#include "numeric/NumberText.h"
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
-namespace kestrum::cli {
+namespace kestrum {
 
 namespace {
-
-void appendField(std::string& out, const std::optional<double>& v) {
-    out += ',';
-    if (v)
-        AppendFileNumber(out, *v);
-}
-
-void appendCompared(std::string& out, const ComparedValue& v) {
-    appendField(out, v.Elastic);
-    appendField(out, v.Ratio);
-}
-
-void appendEmpty(std::string& out, int fields) {
-    out.append(static_cast<std::size_t>(fields), ',');
-}
 
 // "name": {"A": ..., "I": ...}
 void appendSection(std::string& out, const char* name, double area, double inertia) {
     out.append("\"").append(name).append("\": {\"A\": ");
-    AppendFileNumber(out, area);
+    AppendShortestNumber(out, area);
     out += ", \"I\": ";
-    AppendFileNumber(out, inertia);
+    AppendShortestNumber(out, inertia);
     out += "}";
 }
 
@@ -41,7 +24,7 @@ void appendRatio(std::string& out, double ratio) {
     if (std::isnan(ratio))
         out += "null";
     else
-        AppendFileNumber(out, ratio);
+        AppendShortestNumber(out, ratio);
 }
 
 // An object of storey-list members, its members at indent + 2.
@@ -51,7 +34,7 @@ struct ListObject {
     void open(const char* name) { out.append("    \"").append(name).append("\": {\n"); }
     template <class Value>
     void member(const char* name, int count, Value value, bool last,
-                NumberWriter write = AppendFileNumber) {
+                NumberWriter write = AppendShortestNumber) {
         out.append("      \"").append(name).append("\": ");
         AppendStoreyLists(out, "      ", storeys, count, value, write);
         out += last ? "\n" : ",\n";
@@ -61,22 +44,12 @@ struct ListObject {
 
 } // namespace
 
-ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections) {
-    try {
-        ElasticCheck check{sections, SolveElastic(analysed, sections), {}};
-        check.Comparison = CompareWithApproximate(analysed, check.Results);
-        return check;
-    } catch (const OverflowError& e) {
-        throw InputError(std::string("elastic check: ") + e.what());
-    }
-}
-
 void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck& check) {
     const ElasticSections& s = check.Sections;
     const ElasticResults& r = check.Results;
     const int spans = m.AxisCount - 1, lines = m.AxisCount;
     out += ",\n  \"elastic\": {\n    \"sections\": {\"E\": ";
-    AppendFileNumber(out, s.E);
+    AppendShortestNumber(out, s.E);
     out += ", ";
     appendSection(out, "beam", s.BeamArea, s.BeamInertia);
     out += ", ";
@@ -137,28 +110,4 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
     out += "  }";
 }
 
-void AppendElasticBeamCsv(std::string& out, const ElasticCheck& check, int j, int k) {
-    const ElasticComparison& c = check.Comparison;
-    const ElasticBeam& b = check.Results.Beam[j][k];
-    appendCompared(out, c.At(RatioKind::BeamSupportMoment, j, k));
-    appendCompared(out, c.At(RatioKind::BeamMidspanMoment, j, k));
-    appendCompared(out, c.At(RatioKind::BeamShear, j, k));
-    appendEmpty(out, 4);
-    appendField(out, b.MLeft);
-    appendField(out, b.MRight);
-    appendField(out, b.T);
-    appendEmpty(out, 2);
-}
-
-void AppendElasticColumnCsv(std::string& out, const ElasticCheck& check, int i, int k) {
-    const ElasticComparison& c = check.Comparison;
-    const ElasticColumn& col = check.Results.Column[i][k];
-    appendEmpty(out, 6);
-    appendCompared(out, c.At(RatioKind::ColumnAxialForce, i, k));
-    appendCompared(out, c.At(RatioKind::ColumnMomentIncrement, i, k));
-    appendEmpty(out, 3);
-    appendField(out, col.MTop);
-    appendField(out, col.MBottom);
-}
-
-} // namespace kestrum::cli
+} // namespace kestrum
