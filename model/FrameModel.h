@@ -30,6 +30,7 @@ struct FrameModel {
     EntryArray SpanLength{};
     EntryArray StoreyHeight{};
     MemberArray BeamLoad{};
+    MemberArray ImposedLoad{}; // kg/m, the imposed load Q of each beam, beside BeamLoad's G
     EntryArray LateralLoad{}; // kg at the level's left end, positive to the right
     MemberArray BeamMomentPos{};
     MemberArray BeamMomentNeg{};
