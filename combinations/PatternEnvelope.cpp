@@ -40,6 +40,8 @@ struct LaneSums {
 };
 
 using Row = Eigen::Array<double, CaseBlockSize, 1>;
+// Every block then starts on lane 0, so that a case's lane is its number's.
+static_assert(CaseBlockSize % 4 == 0);
 
 // Collects each level's forces, a block of cases at a time, into the parts.
 class PartsCollector {
