@@ -31,7 +31,7 @@ struct FrameModel {
     EntryArray StoreyHeight{};
     MemberArray BeamLoad{};
     MemberArray ImposedLoad{}; // kg/m, the imposed load Q of each beam, beside BeamLoad's G
-    EntryArray LateralLoad{}; // kg at the level's left end, positive to the right
+    EntryArray LateralLoad{};  // kg at the level's left end, positive to the right
     MemberArray BeamMomentPos{};
     MemberArray BeamMomentNeg{};
     MemberArray BeamShear{};
