@@ -2,6 +2,7 @@
 // same run: the approximate analysis of the same frame, and one dense matrix-vector product of the
 // size of the variant's equations (what even a precomputed inverse would cost per solve).
 
+#include "LargestFrame.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 
@@ -13,19 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-kestrum::FrameModel largestFrame() {
-    kestrum::FrameModel m;
-    kestrum::ApplyDefaults(m, kestrum::MaxCount, kestrum::MaxCount, "4.35", "3.2");
-    for (int j = 1; j < kestrum::MaxCount; ++j) {
-        m.SpanLength[j] = 3.0 + 0.17 * j;
-        for (int k = 1; k <= kestrum::MaxCount; ++k)
-            m.BeamLoad[j][k] = 750.0 + 13.7 * j - 4.1 * k;
-    }
-    for (int k = 1; k <= kestrum::MaxCount; ++k)
-        m.StoreyHeight[k] = 2.8 + 0.05 * k;
-    return m;
-}
 
 // Mean seconds per call of f over enough calls to last about 50 ms.
 template <typename F> double secondsPerCall(F&& f) {
@@ -43,7 +31,7 @@ template <typename F> double secondsPerCall(F&& f) {
 
 double approximateSeconds() {
     static const double seconds = [] {
-        kestrum::FrameModel m = largestFrame();
+        kestrum::FrameModel m = kestrum::bench::LargestFrame();
         return secondsPerCall([&] {
             kestrum::ComputeBeamResults(m);
             kestrum::ComputeColumnResults(m);
@@ -67,7 +55,7 @@ double matrixVectorSeconds(int size) {
 }
 
 void Elastic(benchmark::State& state, bool axialDeformation) {
-    const kestrum::FrameModel m = largestFrame();
+    const kestrum::FrameModel m = kestrum::bench::LargestFrame();
     kestrum::ElasticSections sections;
     sections.AxialDeformation = axialDeformation;
     kestrum::ElasticSolver solver;
@@ -88,7 +76,7 @@ BENCHMARK_CAPTURE(Elastic, AxiallyRigid, false)->Unit(benchmark::kMicrosecond);
 
 // A frame of another shape every time: the factorisation's ordering is found anew each solve.
 void ElasticNewShape(benchmark::State& state) {
-    const kestrum::FrameModel a = largestFrame();
+    const kestrum::FrameModel a = kestrum::bench::LargestFrame();
     kestrum::FrameModel b = a;
     b.StoreyCount -= 1;
     kestrum::ElasticSolver solver;
@@ -105,7 +93,7 @@ BENCHMARK(ElasticNewShape)->Unit(benchmark::kMicrosecond);
 // together less the time of the beam loads alone, against a solve of the beam loads on a fresh
 // solver (pattern, ordering and factorisation found anew), measured in the same run.
 void ElasticLateralCase(benchmark::State& state, bool axialDeformation) {
-    kestrum::FrameModel m = largestFrame();
+    kestrum::FrameModel m = kestrum::bench::LargestFrame();
     for (int k = 1; k <= kestrum::MaxCount; ++k)
         m.LateralLoad[k] = 400.0 + 25.0 * k;
     kestrum::ElasticSections sections;
@@ -130,7 +118,7 @@ BENCHMARK_CAPTURE(ElasticLateralCase, WithAxialDeformation, true)->Unit(benchmar
 BENCHMARK_CAPTURE(ElasticLateralCase, AxiallyRigid, false)->Unit(benchmark::kMicrosecond);
 
 void ApproximateAnalysis(benchmark::State& state) {
-    kestrum::FrameModel m = largestFrame();
+    kestrum::FrameModel m = kestrum::bench::LargestFrame();
     for (auto _ : state) {
         kestrum::ComputeBeamResults(m);
         kestrum::ComputeColumnResults(m);

@@ -4,6 +4,7 @@
 // prismatic members under the beams' uniform loads, the levels' lateral forces, or any other load
 // case of the same two kinds.
 
+#include "elastic/CaseForces.h"
 #include "elastic/ElasticResults.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
@@ -62,6 +63,14 @@ public:
     void SolveCases(const FrameModel& frame, const ElasticSections& sections,
                     std::span<const ElasticLoads> cases,
                     const std::function<void(std::size_t, const ElasticResults&)>& take);
+
+    // Solves the load cases on the frame's counts, spans and storey heights with one
+    // factorisation for their members' end forces and levels' sways alone (CaseForces.h), with the
+    // values SolveCases gives the same cases. Hands them over a block of consecutive cases at a
+    // time, levels from the top; throws as SolveCases does.
+    void SolveForces(const FrameModel& frame, const ElasticSections& sections,
+                     std::span<const CaseLoads> cases,
+                     const std::function<void(const LevelForces&)>& take);
 
     // SolveCases collected: one ElasticResults per case.
     std::vector<ElasticResults> SolveCases(const FrameModel& frame, const ElasticSections& sections,

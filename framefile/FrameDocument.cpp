@@ -2,7 +2,7 @@
 
 namespace kestrum {
 
-FrameDocument::FrameDocument() : model_(StartupFrame()) {}
+FrameDocument::FrameDocument() : model_(StartupFrame()), combinations_(En1990Combinations()) {}
 
 void FrameDocument::SetSections(const ElasticSections& sections) {
     sections_ = sections;
@@ -10,17 +10,39 @@ void FrameDocument::SetSections(const ElasticSections& sections) {
     Changed();
 }
 
+void FrameDocument::SetCombinations(std::vector<LoadCombination> combinations) {
+    CheckCombinations(combinations);
+    combinations_ = std::move(combinations);
+    Changed();
+}
+
+void FrameDocument::SetLateralMethod(LateralMethod method) {
+    lateralMethod_ = method;
+    Changed();
+}
+
 void FrameDocument::Open(const FrameFileContent& content, std::string_view path) {
     model_ = content.Frame;
     sections_ = content.Sections.value_or(ElasticSections{});
     sectionsInFile_ = content.Sections.has_value();
+    combinations_ = content.Combinations.value_or(En1990Combinations());
+    combinationsInFile_ = content.Combinations.has_value();
+    lateralMethod_ = content.Lateral.value_or(LateralMethod::Portal);
+    lateralMethodInFile_ = content.Lateral.has_value();
     filePath_ = path;
     savedText_ = FileText();
     Changed();
 }
 
 std::string FrameDocument::FileText() const {
-    return FrameFileText(model_, sectionsInFile_ ? std::optional(sections_) : std::nullopt);
+    FrameFileContent content{model_, {}, {}, {}};
+    if (sectionsInFile_)
+        content.Sections = sections_;
+    if (lateralMethodInFile_ || lateralMethod_ != LateralMethod::Portal)
+        content.Lateral = lateralMethod_;
+    if (combinationsInFile_ || combinations_ != En1990Combinations())
+        content.Combinations = combinations_;
+    return FrameFileText(content);
 }
 
 void FrameDocument::MarkSaved(std::string_view path, std::string text) {

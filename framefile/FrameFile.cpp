@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -26,12 +27,21 @@ constexpr std::array<std::string_view, 5> MemberNames = {ColumnLines, Storeys, S
 // The required members first, then the optional ones.
 constexpr std::string_view LateralLoads = "lateralLoads";
 constexpr std::string_view Sections = "sections";
-constexpr std::array<std::string_view, 7> KnownMembers = {
-    ColumnLines, Storeys, SpanLengths, StoreyHeights, Loads, LateralLoads, Sections};
+constexpr std::string_view ImposedLoads = "imposedLoads";
+constexpr std::string_view LateralMethodName = "lateralMethod";
+constexpr std::string_view Combinations = "combinations";
+constexpr std::array<std::string_view, 10> KnownMembers = {
+    ColumnLines,  Storeys,  SpanLengths,  StoreyHeights,     Loads,
+    LateralLoads, Sections, ImposedLoads, LateralMethodName, Combinations};
 constexpr std::size_t LateralLoadsIndex = 5;
 constexpr std::size_t SectionsIndex = 6;
-// The most members a sections object has (4), and one more to show a fault.
+constexpr std::size_t ImposedLoadsIndex = 7;
+constexpr std::size_t LateralMethodIndex = 8;
+constexpr std::size_t CombinationsIndex = 9;
+// The most members a sections object or a combination has (4), and one more to show a fault.
 constexpr std::size_t KeptObjectMembers = 5;
+// The members of a combination.
+constexpr std::array<std::string_view, 4> CombinationMembers = {"name", "G", "Q", "W"};
 
 // A member's value is at most a list (of storeys) of lists (of spans).
 constexpr std::size_t KeptListDepth = 2;
@@ -42,7 +52,7 @@ constexpr std::size_t KeptListDepth = 2;
     throw FrameFileError({}, message);
 }
 
-std::string quoted(std::string_view name) {
+std::string inQuotes(std::string_view name) {
     std::string text = "\"";
     text.append(name).append("\"");
     return text;
@@ -79,11 +89,12 @@ public:
                 notAnObject();
             return;
         }
-        // The sections and the objects directly in them are kept.
+        // The sections and the objects directly in them are kept, and the combinations.
         const bool keptObject =
             kind == JsonKind::Object &&
             (open_.empty() ? member_ == SectionsIndex
-                           : open_.size() == 1 && open_.back()->kind == JsonKind::Object);
+                           : open_.size() == 1 && (open_.back()->kind == JsonKind::Object ||
+                                                   member_ == CombinationsIndex));
         Entry* entry = place(kind);
         if (entry && (kind == JsonKind::Array || keptObject))
             open_.push_back(entry);
@@ -108,10 +119,10 @@ public:
         }
         const auto found = std::find(KnownMembers.begin(), KnownMembers.end(), name);
         if (found == KnownMembers.end())
-            throw FrameFileError({}, "unknown member " + quoted(ShownText(name)));
+            throw FrameFileError({}, "unknown member " + inQuotes(ShownText(name)));
         member_ = static_cast<std::size_t>(found - KnownMembers.begin());
         if (Members[member_])
-            throw FrameFileError({}, "member " + quoted(name) + " given twice");
+            throw FrameFileError({}, "member " + inQuotes(name) + " given twice");
     }
 
 private:
@@ -134,8 +145,10 @@ private:
             keyKept_ = false;
             entry = &parent.items.emplace_back();
         } else {
-            if (open_.size() > KeptListDepth ||
-                parent.items.size() > static_cast<std::size_t>(MaxCount))
+            const bool combinationList = open_.size() == 1 && member_ == CombinationsIndex;
+            const std::size_t most =
+                static_cast<std::size_t>(combinationList ? MaxCombinations : MaxCount);
+            if (open_.size() > KeptListDepth || parent.items.size() > most)
                 return nullptr;
             entry = &parent.items.emplace_back();
         }
@@ -207,9 +220,9 @@ void checkObject(const Entry& object, std::string_view where,
         fail(where, "must be an object");
     for (auto name = object.names.begin(); name != object.names.end(); ++name) {
         if (std::find(known.begin(), known.end(), *name) == known.end())
-            fail(where, "unknown member " + quoted(ShownText(*name)));
+            fail(where, "unknown member " + inQuotes(ShownText(*name)));
         if (std::find(object.names.begin(), name, *name) != name)
-            fail(where, "member " + quoted(ShownText(*name)) + " given twice");
+            fail(where, "member " + inQuotes(ShownText(*name)) + " given twice");
     }
 }
 
@@ -245,6 +258,45 @@ ElasticSections readSections(const Entry& entry) {
     return s;
 }
 
+// A list of combinations, each checked as it is read, so that the first fault is named.
+std::vector<LoadCombination> readCombinations(const Entry& entry) {
+    if (entry.kind != JsonKind::Array ||
+        entry.items.size() > static_cast<std::size_t>(MaxCombinations))
+        fail(Combinations,
+             "must be a list of at most " + FormatInteger(MaxCombinations) + " combinations");
+    std::vector<LoadCombination> list;
+    for (const Entry& item : entry.items) {
+        const std::string where = std::string(Combinations) + ", combination " +
+                                  FormatInteger(static_cast<int>(list.size()) + 1);
+        checkObject(item, where, CombinationMembers);
+        const auto member = [&](std::string_view name) -> const Entry& {
+            const Entry* found = findMember(item, name);
+            if (!found)
+                fail(where, "missing member " + inQuotes(name));
+            return *found;
+        };
+        LoadCombination& c = list.emplace_back();
+        const Entry& name = member("name");
+        if (name.kind != JsonKind::String)
+            fail(where + ", name", "must be a string");
+        c.Name = name.text;
+        c.G = readNumber(member("G"), where + ", G");
+        c.Q = readNumber(member("Q"), where + ", Q");
+        c.W = readNumber(member("W"), where + ", W");
+        if (const std::optional<CombinationFault> fault = FindCombinationFault(list))
+            fail(where + ", " + fault->Member, fault->Reason);
+    }
+    return list;
+}
+
+LateralMethod readLateralMethod(const Entry& entry) {
+    if (entry.kind == JsonKind::String && entry.text == "portal")
+        return LateralMethod::Portal;
+    if (entry.kind == JsonKind::String && entry.text == "cantilever")
+        return LateralMethod::Cantilever;
+    fail(LateralMethodName, R"(must be "portal" or "cantilever")");
+}
+
 FrameFileContent readFrame(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(MaxFrameFileSize))
         throw FrameFileError({}, "larger than " + FormatInteger(MaxFrameFileSize >> 20) + " MiB (" +
@@ -258,7 +310,7 @@ FrameFileContent readFrame(std::string_view text) {
     const FrameCollector& collector = thorough ? *thorough : quick;
     for (std::size_t i = 0; i < MemberNames.size(); ++i)
         if (!collector.Members[i])
-            throw FrameFileError({}, "missing member " + quoted(MemberNames[i]));
+            throw FrameFileError({}, "missing member " + inQuotes(MemberNames[i]));
     const auto member = [&](std::string_view name) -> const Entry& {
         return *collector.Members[static_cast<std::size_t>(
             std::find(MemberNames.begin(), MemberNames.end(), name) - MemberNames.begin())];
@@ -280,28 +332,37 @@ FrameFileContent readFrame(std::string_view text) {
                 [&](int k, const Entry& entry, std::string_view where) {
                     m.StoreyHeight[k] = readNumber(entry, where);
                 });
-    readEntries(member(Loads), Loads, m.StoreyCount, "storey",
-                [&](int k, const Entry& storey, std::string_view storeyWhere) {
-                    readEntries(storey, storeyWhere, spans, "span",
-                                [&](int j, const Entry& entry, std::string_view where) {
-                                    m.BeamLoad[j][k] = readNumber(entry, where);
-                                });
-                });
+    const auto readBeamLoads = [&](const Entry& loads, std::string_view name, MemberArray& into) {
+        readEntries(loads, name, m.StoreyCount, "storey",
+                    [&](int k, const Entry& storey, std::string_view storeyWhere) {
+                        readEntries(storey, storeyWhere, spans, "span",
+                                    [&](int j, const Entry& entry, std::string_view where) {
+                                        into[j][k] = readNumber(entry, where);
+                                    });
+                    });
+    };
+    readBeamLoads(member(Loads), Loads, m.BeamLoad);
+    if (const std::optional<Entry>& imposed = collector.Members[ImposedLoadsIndex])
+        readBeamLoads(*imposed, ImposedLoads, m.ImposedLoad);
     if (const std::optional<Entry>& lateral = collector.Members[LateralLoadsIndex])
         readEntries(*lateral, LateralLoads, m.StoreyCount, "storey",
                     [&](int k, const Entry& entry, std::string_view where) {
                         m.LateralLoad[k] = readNumber(entry, where);
                     });
-    FrameFileContent content{m, {}};
+    FrameFileContent content{m, {}, {}, {}};
     if (const std::optional<Entry>& sections = collector.Members[SectionsIndex])
         content.Sections = readSections(*sections);
+    if (const std::optional<Entry>& method = collector.Members[LateralMethodIndex])
+        content.Lateral = readLateralMethod(*method);
+    if (const std::optional<Entry>& combinations = collector.Members[CombinationsIndex])
+        content.Combinations = readCombinations(*combinations);
     return content;
 }
 
 // The sections on one line, every member written.
 void appendSections(std::string& out, const ElasticSections& s) {
     const auto section = [&](std::string_view name, double area, double inertia) {
-        out.append(", ").append(quoted(name)).append(": {\"A\": ");
+        out.append(", ").append(inQuotes(name)).append(": {\"A\": ");
         AppendFrameNumber(out, area);
         out += ", \"I\": ";
         AppendFrameNumber(out, inertia);
@@ -313,6 +374,94 @@ void appendSections(std::string& out, const ElasticSections& s) {
     section("column", s.ColumnArea, s.ColumnInertia);
     out.append(", \"axialDeformation\": ").append(s.AxialDeformation ? "true" : "false");
     out += "}";
+}
+
+// Each combination on a line of its own, one step deeper than indent.
+void appendCombinations(std::string& out, std::string_view indent,
+                        const std::vector<LoadCombination>& list) {
+    if (list.empty()) {
+        out += "[]";
+        return;
+    }
+    out += "[\n";
+    for (std::size_t c = 0; c < list.size(); ++c) {
+        // Escaped by the JSON library; a name that is not UTF-8 is written with its faults
+        // replaced rather than refused.
+        out.append(indent).append("  {\"name\": ");
+        out += nlohmann::json(list[c].Name)
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        for (const auto& [name, factor] :
+             {std::pair{"G", list[c].G}, std::pair{"Q", list[c].Q}, std::pair{"W", list[c].W}}) {
+            out.append(", ").append(inQuotes(name)).append(": ");
+            AppendFrameNumber(out, factor);
+        }
+        out += c + 1 < list.size() ? "},\n" : "}\n";
+    }
+    out.append(indent).append("]");
+}
+
+void appendFrame(std::string& out, const FrameModel& m, std::string_view indent,
+                 const ElasticSections* sections, const LateralMethod* method,
+                 const std::vector<LoadCombination>* combinations) {
+    const std::string inner = std::string(indent) + "  ";
+    const auto name = [&](std::string_view member) {
+        out.append(inner).append(inQuotes(member)).append(": ");
+    };
+    const int spans = m.AxisCount - 1;
+    const auto beamLoads = [&](const MemberArray& loads) {
+        AppendStoreyLists(
+            out, inner, m.StoreyCount, spans, [&](int j, int k) { return loads[j][k]; },
+            AppendFrameNumber);
+    };
+    out += "{\n";
+    name(ColumnLines);
+    out.append(FormatInteger(m.AxisCount)).append(",\n");
+    name(Storeys);
+    out.append(FormatInteger(m.StoreyCount)).append(",\n");
+    name(SpanLengths);
+    AppendJsonList(
+        out, spans, [&](int j) { return m.SpanLength[j]; }, AppendFrameNumber);
+    out += ",\n";
+    name(StoreyHeights);
+    AppendJsonList(
+        out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; }, AppendFrameNumber);
+    out += ",\n";
+    name(Loads);
+    beamLoads(m.BeamLoad);
+    // The imposed and lateral loads are left out when all are zero, so a frame without them is
+    // written as before they were known.
+    bool imposed = false;
+    for (int k = 1; k <= m.StoreyCount; ++k)
+        for (int j = 1; j <= spans; ++j)
+            imposed = imposed || m.ImposedLoad[j][k] != 0;
+    if (imposed) {
+        out += ",\n";
+        name(ImposedLoads);
+        beamLoads(m.ImposedLoad);
+    }
+    const auto levels = m.LateralLoad.begin() + 1;
+    if (std::any_of(levels, levels + m.StoreyCount, [](double force) { return force != 0; })) {
+        out += ",\n";
+        name(LateralLoads);
+        AppendJsonList(
+            out, m.StoreyCount, [&](int k) { return m.LateralLoad[k]; }, AppendFrameNumber);
+    }
+    if (sections) {
+        out += ",\n";
+        name(Sections);
+        appendSections(out, *sections);
+    }
+    if (method) {
+        out += ",\n";
+        name(LateralMethodName);
+        out += *method == LateralMethod::Cantilever ? "\"cantilever\"" : "\"portal\"";
+    }
+    if (combinations) {
+        out += ",\n";
+        name(Combinations);
+        appendCombinations(out, inner, *combinations);
+    }
+    out.append("\n").append(indent).append("}");
 }
 
 } // namespace
@@ -330,49 +479,27 @@ FrameFileContent ReadFrameFile(std::string_view text, std::string_view source) {
     }
 }
 
-void AppendFrameFile(std::string& out, const FrameModel& m, std::string_view indent,
+void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent,
                      const std::optional<ElasticSections>& sections) {
-    const std::string inner = std::string(indent) + "  ";
-    const auto name = [&](std::string_view member) {
-        out.append(inner).append(quoted(member)).append(": ");
-    };
-    const int spans = m.AxisCount - 1;
-    out += "{\n";
-    name(ColumnLines);
-    out.append(FormatInteger(m.AxisCount)).append(",\n");
-    name(Storeys);
-    out.append(FormatInteger(m.StoreyCount)).append(",\n");
-    name(SpanLengths);
-    AppendJsonList(
-        out, spans, [&](int j) { return m.SpanLength[j]; }, AppendFrameNumber);
-    out += ",\n";
-    name(StoreyHeights);
-    AppendJsonList(
-        out, m.StoreyCount, [&](int k) { return m.StoreyHeight[k]; }, AppendFrameNumber);
-    out += ",\n";
-    name(Loads);
-    AppendStoreyLists(
-        out, inner, m.StoreyCount, spans, [&](int j, int k) { return m.BeamLoad[j][k]; },
-        AppendFrameNumber);
-    // Left out when every force is zero, so a frame without lateral loads is written as before.
-    const auto levels = m.LateralLoad.begin() + 1;
-    if (std::any_of(levels, levels + m.StoreyCount, [](double force) { return force != 0; })) {
-        out += ",\n";
-        name(LateralLoads);
-        AppendJsonList(
-            out, m.StoreyCount, [&](int k) { return m.LateralLoad[k]; }, AppendFrameNumber);
-    }
-    if (sections) {
-        out += ",\n";
-        name(Sections);
-        appendSections(out, *sections);
-    }
-    out.append("\n").append(indent).append("}");
+    appendFrame(out, model, indent, sections ? &*sections : nullptr, nullptr, nullptr);
+}
+
+void AppendFrameFile(std::string& out, const FrameFileContent& content, std::string_view indent) {
+    appendFrame(out, content.Frame, indent, content.Sections ? &*content.Sections : nullptr,
+                content.Lateral ? &*content.Lateral : nullptr,
+                content.Combinations ? &*content.Combinations : nullptr);
 }
 
 std::string FrameFileText(const FrameModel& model, const std::optional<ElasticSections>& sections) {
     std::string out;
     AppendFrameFile(out, model, "", sections);
+    out += '\n';
+    return out;
+}
+
+std::string FrameFileText(const FrameFileContent& content) {
+    std::string out;
+    AppendFrameFile(out, content, "");
     out += '\n';
     return out;
 }

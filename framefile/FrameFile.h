@@ -15,17 +15,23 @@
 //   sections       optional, the elastic check's sections; each member may be left out for its
 //                  default: {"E": ..., "beam": {"A": ..., "I": ...}, "column": {"A": ..., "I":
 //                  ...}, "axialDeformation": true or false}
+//   imposedLoads   optional, zero when left out: the beams' imposed loads Q, in the forms of loads
+//   lateralMethod  optional: "portal" or "cantilever"
+//   combinations   optional: a list of {"name": ..., "G": ..., "Q": ..., "W": ...}, the factors
+//                  of G and Q 0 or more, the names not empty and each used once
 //
 // A value is a JSON number or a string holding the number as it would be typed.
 
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
+#include "model/LoadCases.h"
 #include "numeric/Errors.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrum {
 
@@ -46,9 +52,12 @@ private:
 inline constexpr std::int32_t MaxFrameFileSize = 4 << 20;
 
 // What a frame file holds.
+// What a frame file holds; each optional member is there when the file gives it.
 struct FrameFileContent {
-    FrameModel Frame;                        // counts and inputs set, results zero
-    std::optional<ElasticSections> Sections; // when the file gives them
+    FrameModel Frame; // counts and inputs set, results zero
+    std::optional<ElasticSections> Sections;
+    std::optional<LateralMethod> Lateral;
+    std::optional<std::vector<LoadCombination>> Combinations;
 };
 
 // Reads a frame file's text; source names it in messages (a file name, "standard input", or
@@ -56,12 +65,16 @@ struct FrameFileContent {
 // for a bad number; text from the file is quoted as ShownText shows it.
 FrameFileContent ReadFrameFile(std::string_view text, std::string_view source);
 
-// The model's inputs as a frame file, lists written in full, the lateral loads when one is not
-// zero, and the sections when given. Lines
-// after the first start with indent, so the object can stand inside a larger document.
+// The model's inputs as a frame file, lists written in full, the imposed and the lateral loads
+// when one is not zero, and the sections when given. Lines after the first start with indent, so
+// the object can stand inside a larger document.
 void AppendFrameFile(std::string& out, const FrameModel& model, std::string_view indent,
                      const std::optional<ElasticSections>& sections = {});
 std::string FrameFileText(const FrameModel& model,
                           const std::optional<ElasticSections>& sections = {});
+
+// The same with the lateral method and the combinations, each written when given.
+void AppendFrameFile(std::string& out, const FrameFileContent& content, std::string_view indent);
+std::string FrameFileText(const FrameFileContent& content);
 
 } // namespace kestrum

@@ -8,11 +8,10 @@
 
 #include "lateral/LateralResults.h"
 #include "model/FrameModel.h"
+#include "model/LoadCases.h"
 #include "numeric/Errors.h"
 
 namespace kestrum {
-
-enum class LateralMethod { Portal, Cantilever };
 
 // A frame whose spacing the lateral methods cannot use, named in the message.
 class LateralDomainError : public KestrumError {

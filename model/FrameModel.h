@@ -30,7 +30,8 @@ struct FrameModel {
     EntryArray SpanLength{};
     EntryArray StoreyHeight{};
     MemberArray BeamLoad{};
-    EntryArray LateralLoad{}; // kg at the level's left end, positive to the right
+    MemberArray ImposedLoad{}; // kg/m, the imposed load Q of each beam, beside BeamLoad's G
+    EntryArray LateralLoad{};  // kg at the level's left end, positive to the right
     MemberArray BeamMomentPos{};
     MemberArray BeamMomentNeg{};
     MemberArray BeamShear{};

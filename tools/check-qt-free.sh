@@ -4,7 +4,8 @@
 # the tools; the core folders below are kestrum_core and the batch tool, built on no Qt at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-core_folders=(numeric model files drawing framefile preview elastic lateral diagrams results cli)
+core_folders=(numeric model files drawing framefile preview elastic lateral combinations diagrams
+    results cli)
 existing=()
 for folder in "${core_folders[@]}"; do
     [ -d "$folder" ] && existing+=("$folder")

@@ -38,6 +38,20 @@ inline FrameModel IrregularFrame() {
     });
 }
 
+// The irregular frame with imposed loads of both signs and one beam without, and lateral forces
+// of both signs: 12 beams.
+inline FrameModel LoadedIrregularFrame() {
+    FrameModel f = IrregularFrame();
+    for (int k = 1; k <= f.StoreyCount; ++k)
+        for (int j = 1; j < f.AxisCount; ++j)
+            f.ImposedLoad[j][k] = 300.0 + 170.0 * j + 90.0 * k;
+    f.ImposedLoad[2][1] = 0;
+    f.ImposedLoad[4][3] = -250;
+    f.LateralLoad[1] = 2500;
+    f.LateralLoad[3] = -1200;
+    return f;
+}
+
 inline FrameModel WithNegatedLoads(FrameModel f) {
     for (auto& row : f.BeamLoad)
         for (double& w : row)

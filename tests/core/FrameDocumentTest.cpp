@@ -61,3 +61,62 @@ TEST(FrameDocument, ModelChangesAreUnsavedAndTheListenerHearsEveryChange) {
     document.Model().BeamLoad[1][1] = 1500;
     EXPECT_FALSE(document.HasUnsavedChanges());
 }
+
+TEST(FrameDocument, ANewFrameHasTheEn1990PresetAndThePortalMethodAndWritesNeither) {
+    FrameDocument document;
+    EXPECT_EQ(document.Combinations(), En1990Combinations());
+    EXPECT_EQ(document.ChosenLateralMethod(), LateralMethod::Portal);
+    EXPECT_EQ(document.FileText(), FrameFileText(document.Model()));
+}
+
+// A file without the load combinations or the lateral method is written back byte for byte as
+// before they were known, unless they are edited away from the defaults.
+TEST(FrameDocument, CombinationsAndMethodAreWrittenWhenTheFileHadThemOrTheyDiffer) {
+    FrameDocument document = opened(FrameWithSections);
+    const std::string before = document.FileText();
+    EXPECT_EQ(before, FrameFileText(document.Model(), document.Sections()));
+
+    document.SetCombinations(Asce7Combinations());
+    EXPECT_TRUE(document.HasUnsavedChanges());
+    EXPECT_EQ(*ReadFrameFile(document.FileText(), "").Combinations, Asce7Combinations());
+    document.SetCombinations(En1990Combinations());
+    EXPECT_EQ(document.FileText(), before);
+
+    document.SetLateralMethod(LateralMethod::Cantilever);
+    EXPECT_EQ(*ReadFrameFile(document.FileText(), "").Lateral, LateralMethod::Cantilever);
+    document.SetLateralMethod(LateralMethod::Portal);
+    EXPECT_EQ(document.FileText(), before);
+
+    // Given in the file, they stay there, even as the defaults.
+    const char* const withBoth = R"({"columnLines": 2, "storeys": 1, "spanLengths": 4,
+        "storeyHeights": 3, "loads": 1000, "lateralMethod": "portal", "combinations": []})";
+    FrameDocument given = opened(withBoth);
+    EXPECT_TRUE(given.Combinations().empty());
+    given.SetCombinations(En1990Combinations());
+    const FrameFileContent read = ReadFrameFile(given.FileText(), "");
+    EXPECT_EQ(read.Lateral, LateralMethod::Portal);
+    EXPECT_EQ(read.Combinations, En1990Combinations());
+    // Opening a file without them takes the defaults again.
+    given.Open(ReadFrameFile(FrameWithoutSections, ""), "/frames/b.json");
+    EXPECT_EQ(given.Combinations(), En1990Combinations());
+}
+
+TEST(FrameDocument, BadCombinationsAreRefusedAndTheListStays) {
+    FrameDocument document;
+    const std::pair<std::vector<LoadCombination>, const char*> cases[] = {
+        {{{"a", 1, 1, 0}, {"a", 1, 0, 1}},
+         "combination 2, name: is also the name of combination 1"},
+        {{{"a", 1, -1, 0}}, "combination 1, Q: must be 0 or more"},
+        {{{"", 1, 1, 0}}, "combination 1, name: must not be empty"},
+        {std::vector<LoadCombination>(MaxCombinations + 1), "a frame has at most 50 combinations"},
+    };
+    for (const auto& [list, message] : cases) {
+        try {
+            document.SetCombinations(list);
+            ADD_FAILURE() << message << ": no error";
+        } catch (const CombinationError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        EXPECT_EQ(document.Combinations(), En1990Combinations());
+    }
+}

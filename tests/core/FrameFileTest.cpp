@@ -464,3 +464,144 @@ TEST(FrameFile, BadLateralLoadsNameTheirPlace) {
         }
     }
 }
+
+TEST(FrameFile, ImposedLoadsAreReadLikeLoadsAndWrittenOnlyWhenOneIsNotZero) {
+    const FrameModel none = readFrame(ThreeStoreys + "}");
+    const FrameModel some =
+        readFrame(ThreeStoreys + R"(, "imposedLoads": [500, [0, "250.5"], "0"]})");
+    for (int k = 1; k <= MaxCount; ++k)
+        for (int j = 1; j <= MaxCount; ++j)
+            EXPECT_EQ(none.ImposedLoad[j][k], 0.0);
+    EXPECT_EQ(some.ImposedLoad[1][1], 500.0);
+    EXPECT_EQ(some.ImposedLoad[2][1], 500.0);
+    EXPECT_EQ(some.ImposedLoad[2][2], 250.5);
+    EXPECT_EQ(some.ImposedLoad[1][3], 0.0);
+    EXPECT_EQ(some.ImposedLoad[3][1], 0.0); // beyond the frame
+
+    const std::string without = FrameFileText(none);
+    EXPECT_EQ(without.find("imposedLoads"), std::string::npos);
+    EXPECT_EQ(FrameFileText(readFrame(ThreeStoreys + R"(, "imposedLoads": 0})")), without);
+    const std::string written = FrameFileText(some);
+    EXPECT_NE(
+        written.find("  \"imposedLoads\": [\n    [500, 500],\n    [0, 250.5],\n    [0, 0]\n  ]"),
+        std::string::npos)
+        << written;
+    EXPECT_EQ(readFrame(written).ImposedLoad, some.ImposedLoad);
+}
+
+TEST(FrameFile, CombinationsAndTheLateralMethodAreWrittenWhenGiven) {
+    const std::string text = ThreeStoreys + R"(, "lateralMethod": "cantilever",
+        "combinations": [{"W": "-1.5", "name": "wind from the right", "G": 1, "Q": 0},
+                         {"name": "1.35G + 1.5Q", "G": 1.35, "Q": 1.5, "W": 0}]})";
+    const FrameFileContent read = ReadFrameFile(text, "");
+    ASSERT_TRUE(read.Lateral && read.Combinations);
+    EXPECT_EQ(*read.Lateral, LateralMethod::Cantilever);
+    const std::vector<LoadCombination> expected = {{"wind from the right", 1, 0, -1.5},
+                                                   {"1.35G + 1.5Q", 1.35, 1.5, 0}};
+    EXPECT_EQ(*read.Combinations, expected);
+    const std::string written = FrameFileText(read);
+    EXPECT_NE(written.find(R"(  "lateralMethod": "cantilever",
+  "combinations": [
+    {"name": "wind from the right", "G": 1, "Q": 0, "W": -1.5},
+    {"name": "1.35G + 1.5Q", "G": 1.35, "Q": 1.5, "W": 0}
+  ]
+})"),
+              std::string::npos)
+        << written;
+    const FrameFileContent again = ReadFrameFile(written, "");
+    EXPECT_EQ(FrameFileText(again), written);
+
+    // Without them, as before they were known; an empty list is a list.
+    EXPECT_EQ(FrameFileText(ReadFrameFile(ThreeStoreys + "}", "")),
+              FrameFileText(readFrame(ThreeStoreys + "}")));
+    FrameFileContent empty = read;
+    empty.Combinations.emplace();
+    EXPECT_TRUE(ReadFrameFile(FrameFileText(empty), "").Combinations->empty());
+}
+
+// The presets' factors are written as the user types them and read back as the same doubles, so
+// that a preset read from a file is the preset.
+TEST(FrameFile, PresetsReadBackAsThemselves) {
+    for (const std::vector<LoadCombination>& preset : {En1990Combinations(), Asce7Combinations()}) {
+        FrameFileContent content{readFrame(ThreeStoreys + "}"), {}, {}, preset};
+        const std::string written = FrameFileText(content);
+        EXPECT_EQ(*ReadFrameFile(written, "").Combinations, preset);
+        for (const LoadCombination& c : preset)
+            for (const double factor : {c.G, c.Q, c.W}) {
+                std::string typed;
+                AppendFrameNumber(typed, factor);
+                EXPECT_LE(typed.size(), 5u) << typed;
+            }
+    }
+    EXPECT_NE(
+        FrameFileText(FrameFileContent{readFrame(ThreeStoreys + "}"), {}, {}, En1990Combinations()})
+            .find(R"({"name": "1.35G + 1.05Q - 1.5W", "G": 1.35, "Q": 1.05, "W": -1.5})"),
+        std::string::npos);
+}
+
+// Names are JSON strings: escapes are read by the JSON library and written back escaped.
+TEST(FrameFile, CombinationNamesKeepEveryCharacter) {
+    const std::string text = ThreeStoreys + R"(, "combinations": [
+        {"name": "\"quoted\" \u00e9 \\ A", "G": 1, "Q": 1, "W": 1}]})";
+    const FrameFileContent read = ReadFrameFile(text, "");
+    EXPECT_EQ(read.Combinations->front().Name, "\"quoted\" \xc3\xa9 \\ A");
+    EXPECT_EQ(ReadFrameFile(FrameFileText(read), "").Combinations, read.Combinations);
+}
+
+TEST(FrameFile, BadCombinationsAndLoadCasesNameTheirPlace) {
+    const std::string many = [] {
+        std::string list = "[";
+        for (int c = 1; c <= MaxCombinations + 1; ++c)
+            list += (c > 1 ? ", " : "") + std::string(R"({"name": "c)") + std::to_string(c) +
+                    R"(", "G": 1, "Q": 1, "W": 0})";
+        return list + "]";
+    }();
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("combinations": {})", "combinations: must be a list of at most 50 combinations"},
+        {R"("combinations": 1)", "combinations: must be a list of at most 50 combinations"},
+        {R"("combinations": )" + many, "combinations: must be a list of at most 50 combinations"},
+        {R"("combinations": [1])", "combinations, combination 1: must be an object"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": 1}])",
+         R"(combinations, combination 1: missing member "W")"},
+        {R"("combinations": [{"G": 1, "Q": 1, "W": 0}])",
+         R"(combinations, combination 1: missing member "name")"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": 1, "W": 0, "X": 2}])",
+         R"(combinations, combination 1: unknown member "X")"},
+        {R"("combinations": [{"name": "a", "G": 1, "G": 1, "Q": 1, "W": 0}])",
+         R"(combinations, combination 1: member "G" given twice)"},
+        {R"("combinations": [{"name": 5, "G": 1, "Q": 1, "W": 0}])",
+         "combinations, combination 1, name: must be a string"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": 1, "W": 0},
+                             {"name": "", "G": 1, "Q": 1, "W": 0}])",
+         "combinations, combination 2, name: must not be empty"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": 1, "W": 0},
+                             {"name": "b", "G": 1, "Q": 1, "W": 0},
+                             {"name": "a", "G": 2, "Q": 1, "W": 0}])",
+         "combinations, combination 3, name: is also the name of combination 1"},
+        {R"("combinations": [{"name": "a", "G": -0.1, "Q": 1, "W": 0}])",
+         "combinations, combination 1, G: must be 0 or more"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": "-1", "W": 0}])",
+         "combinations, combination 1, Q: must be 0 or more"},
+        {R"("combinations": [{"name": "a", "G": 1, "Q": 1, "W": "x"}])",
+         "combinations, combination 1, W: 'x' is not a valid floating point value"},
+        {R"("combinations": [{"name": "a", "G": [1], "Q": 1, "W": 0}])",
+         "combinations, combination 1, G: must be a number"},
+        {R"("combinations": [], "combinations": [])", R"(member "combinations" given twice)"},
+        {R"("lateralMethod": "Portal")", R"(lateralMethod: must be "portal" or "cantilever")"},
+        {R"("lateralMethod": 1)", R"(lateralMethod: must be "portal" or "cantilever")"},
+        {R"("imposedLoads": [1, 2])",
+         "imposedLoads: must be one value or a list of 3, one per storey"},
+        {R"("imposedLoads": [1, [2, 3, 4], 5])",
+         "imposedLoads, storey 2: must be one value or a list of 2, one per span"},
+        {R"("imposedLoads": [1, [2, true], 5])",
+         "imposedLoads, storey 2, span 2: must be a number"},
+    };
+    for (const auto& [member, message] : cases) {
+        try {
+            ReadFrameFile(ThreeStoreys + ", " + member + "}", "f.json");
+            ADD_FAILURE() << member << ": no error";
+        } catch (const FrameFileError& e) {
+            EXPECT_EQ(e.Reason(), message) << member;
+        }
+    }
+}
