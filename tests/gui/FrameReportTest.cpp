@@ -9,6 +9,7 @@
 #include "results/ResultsTable.h"
 #include "support/TestFrames.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -376,6 +377,70 @@ private slots:
         const Read wide = report(Analysed(FrameOf({40, 40, 40, 40, 40}, {0.5})));
         const auto widePages = pagesWith(wide, true).size();
         QVERIFY2(widePages > 1 && widePages <= 40, qPrintable(QString::number(widePages)));
+    }
+
+    // A frame without lateral forces has the report it had before they existed: the start-up
+    // frame's pages, taken then, pixel for pixel as poppler draws them. Not the PDF's bytes:
+    // besides its creation time they differ from run to run in the order of the fonts embedded.
+    void aFrameWithoutLateralForcesHasTheReportOfBefore() {
+        const Read r = report(analysed(4, 5));
+        QCOMPARE(r.pages, 6);
+        const QString prefix = r.dir->filePath("page");
+        run("pdftoppm", {"-r", "100", r.pdf, prefix});
+        QCryptographicHash pixels(QCryptographicHash::Sha256);
+        for (int page = 1; page <= r.pages; ++page) {
+            QFile image(prefix + QString("-%1.ppm").arg(page));
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            pixels.addData(image.readAll());
+        }
+        QCOMPARE(pixels.result().toHex(),
+                 QByteArray("ad49f2e44e613c9f7d8a40abf32aa8b3e423ac374126f8951587b191752a4127"));
+    }
+
+    // The hand check of two column lines and one storey (6 m by 4 m, 1000 kg at the top), where
+    // both methods give the same, as the tables show it.
+    void lateralSectionGivesTheForcesBothMethodsAndTheDiagram() {
+        FrameModel m = Analysed(FrameOf({6}, {4}));
+        m.LateralLoad[1] = 1000;
+        const Read r = report(m);
+        for (const char* text : {"Lateral loads", "Lateral forces and storey shears",
+                                 "Portal method", "Cantilever method",
+                                 "Bending moment diagram, lateral loads, portal method and "
+                                 "elastic"})
+            QVERIFY2(r.text.contains(text), text);
+        QCOMPARE(r.text.count(QRegularExpression("\\n\\s*1\\s+1000\\s+1000\\s*\\n")), 1);
+        for (const char* row : {"beam 1-2\\s+1000\\s+-1000\\s+-333\\.333\\s+-500\\n",
+                                "column 1\\s+-1000\\s+1000\\s+-500\\s+-333\\.333\\n",
+                                "column 2\\s+-1000\\s+1000\\s+-500\\s+333\\.333\\n"})
+            QVERIFY2(r.text.count(QRegularExpression(row)) == 2, row);
+    }
+
+    // Every member of every storey once in each method's table, the tables split with their
+    // headings, and the lateral pages as black on white as the others.
+    void lateralSectionOfALargeFrame() {
+        FrameModel m = analysed(20, 20);
+        for (int k = 1; k <= 20; ++k)
+            m.LateralLoad[k] = 500;
+        const Read r = report(m);
+        const QString section = r.text.mid(r.text.indexOf("Lateral forces and storey shears"));
+        QCOMPARE(section.count(QRegularExpression("beam \\d+-\\d+\\s")), 2 * 19 * 20);
+        QCOMPARE(section.count(QRegularExpression("column \\d+\\s")), 2 * 20 * 20);
+        QVERIFY(section.contains("Portal method (continued)"));
+        for (int page : pagesWith(r, false))
+            if (pageTexts(r)[page - 1].contains("Portal method")) {
+                const QStringList faults = inkFaults(pageImage(r, page));
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join("; ")));
+            }
+    }
+
+    // Where the lateral methods refuse the frame, the section says why, once, in its own words.
+    void lateralAnalysisThatCannotBeMadeIsExplained() {
+        FrameModel m = analysed(4, 5);
+        m.SpanLength[3] = 0;
+        m.LateralLoad[2] = 1000;
+        const Read r = report(Analysed(m));
+        QCOMPARE(r.flat.count("The lateral analysis cannot be made: span 3 is 0 m"), 1);
+        QVERIFY(!r.flat.contains("Portal method"));
     }
 };
 
