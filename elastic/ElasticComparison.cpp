@@ -44,14 +44,14 @@ void pairColumns(const FrameModel& a, const ElasticResults& e, ElasticComparison
     }
 }
 
-void setRatios(RatioKind kind, ElasticComparison& c) {
-    auto& values = c.Values[static_cast<int>(kind)];
-    const int members = IsBeamKind(kind) ? c.AxisCount - 1 : c.AxisCount;
+} // namespace
+
+void SetRatios(MemberGrid<ComparedValue>& values, int members, int storeys) {
     double largest = 0;
-    for (int k = 1; k <= c.StoreyCount; ++k)
+    for (int k = 1; k <= storeys; ++k)
         for (int m = 1; m <= members; ++m)
             largest = std::max(largest, std::abs(values[m][k].Elastic));
-    for (int k = 1; k <= c.StoreyCount; ++k) {
+    for (int k = 1; k <= storeys; ++k) {
         for (int m = 1; m <= members; ++m) {
             ComparedValue& v = values[m][k];
             const bool tooSmall = v.Elastic == 0 || std::abs(v.Elastic) < 0.01 * largest;
@@ -63,8 +63,6 @@ void setRatios(RatioKind kind, ElasticComparison& c) {
     }
 }
 
-} // namespace
-
 ElasticComparison CompareWithApproximate(const FrameModel& analysed,
                                          const ElasticResults& elastic) {
     ElasticComparison c;
@@ -72,8 +70,11 @@ ElasticComparison CompareWithApproximate(const FrameModel& analysed,
     c.StoreyCount = elastic.StoreyCount;
     pairBeams(analysed, elastic, c);
     pairColumns(analysed, elastic, c);
-    for (int kind = 0; kind < RatioKindCount; ++kind)
-        setRatios(static_cast<RatioKind>(kind), c);
+    for (int kind = 0; kind < RatioKindCount; ++kind) {
+        const int members =
+            IsBeamKind(static_cast<RatioKind>(kind)) ? c.AxisCount - 1 : c.AxisCount;
+        SetRatios(c.Values[kind], members, c.StoreyCount);
+    }
     return c;
 }
 
@@ -81,24 +82,36 @@ double ShownValue(RatioKind kind, double value) {
     return kind == RatioKind::BeamSupportMoment ? 0.0 - value : value; // never "-0"
 }
 
-std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& c, RatioKind kind) {
+std::optional<RatioPlace> FindLowestRatio(const MemberGrid<ComparedValue>& values, int members,
+                                          int storeys) {
     // Far above the rounding of a solve, far below the two decimals shown.
     constexpr double sameRatio = 1e-9;
-    const int members = IsBeamKind(kind) ? c.AxisCount - 1 : c.AxisCount;
-    std::optional<WorstRatio> worst;
-    for (int k = 1; k <= c.StoreyCount; ++k) {
+    std::optional<RatioPlace> lowest;
+    double ratio = 0;
+    for (int k = 1; k <= storeys; ++k) {
         for (int m = 1; m <= members; ++m) {
-            const ComparedValue& v = c.At(kind, m, k);
-            if (v.Ratio && (!worst || *v.Ratio < worst->Ratio - sameRatio * std::abs(worst->Ratio)))
-                worst = WorstRatio{kind,
-                                   *v.Ratio,
-                                   m,
-                                   k,
-                                   ShownValue(kind, v.Approximate),
-                                   ShownValue(kind, v.Elastic)};
+            const std::optional<double>& r = values[m][k].Ratio;
+            if (r && (!lowest || *r < ratio - sameRatio * std::abs(ratio))) {
+                lowest = RatioPlace{m, k};
+                ratio = *r;
+            }
         }
     }
-    return worst;
+    return lowest;
+}
+
+std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& c, RatioKind kind) {
+    const int members = IsBeamKind(kind) ? c.AxisCount - 1 : c.AxisCount;
+    const auto at = FindLowestRatio(c.Values[static_cast<int>(kind)], members, c.StoreyCount);
+    if (!at)
+        return std::nullopt;
+    const ComparedValue& v = c.At(kind, at->Member, at->Storey);
+    return WorstRatio{kind,
+                      *v.Ratio,
+                      at->Member,
+                      at->Storey,
+                      ShownValue(kind, v.Approximate),
+                      ShownValue(kind, v.Elastic)};
 }
 
 std::string BeamName(int span) {
@@ -126,14 +139,20 @@ const char* RatioKindName(RatioKind kind) {
 }
 
 std::string WorstRatioText(const WorstRatio& worst, char mark) {
-    const std::string ratio = FormatRatio(worst.Ratio, mark);
     const std::string member =
         IsBeamKind(worst.Kind) ? BeamName(worst.Member) : ColumnName(worst.Member);
-    std::string text = RatioKindName(worst.Kind);
-    text.append(": approximate as low as ").append(ratio).append(" of elastic (");
-    text.append(FormatShortNumber(worst.Approximate, mark)).append(" / ");
-    text.append(FormatShortNumber(worst.Elastic, mark)).append("), ").append(member);
-    return text.append(", storey ").append(FormatInteger(worst.Storey));
+    return WorstRatioText(RatioKindName(worst.Kind), member, worst.Storey, worst.Ratio,
+                          worst.Approximate, worst.Elastic, mark);
+}
+
+std::string WorstRatioText(const char* kindName, const std::string& member, int storey,
+                           double ratio, double approximate, double elastic, char mark) {
+    std::string text = kindName;
+    const std::string shownRatio = FormatRatio(ratio, mark);
+    text.append(": approximate as low as ").append(shownRatio).append(" of elastic (");
+    text.append(FormatShortNumber(approximate, mark)).append(" / ");
+    text.append(FormatShortNumber(elastic, mark)).append("), ").append(member);
+    return text.append(", storey ").append(FormatInteger(storey));
 }
 
 } // namespace kestrum

@@ -34,6 +34,10 @@ struct ComparedValue {
     std::optional<double> Ratio;
 };
 
+// Sets the ratio of each of a kind's values, [member 1..members][storey 1..storeys], as
+// ComparedValue describes; a zero estimate against an elastic value that counts gives 0.
+void SetRatios(MemberGrid<ComparedValue>& values, int members, int storeys);
+
 struct ElasticComparison {
     int AxisCount = 0;
     int StoreyCount = 0;
@@ -55,21 +59,34 @@ ElasticComparison CompareWithApproximate(const FrameModel& analysed, const Elast
 double ShownValue(RatioKind kind, double value);
 
 // The lowest ratio of a kind: where the quick method is furthest on the unsafe side.
-struct WorstRatio {
-    RatioKind Kind;
+template <typename KindOf> struct WorstRatioOf {
+    KindOf Kind;
     double Ratio;
     int Member; // span or column line
     int Storey;
     double Approximate = 0; // the compared values, as shown
     double Elastic = 0;
 };
-// Ratios that differ only by rounding (mirrored members of a symmetric frame) count as equal, and
-// the first of them in reading order is the lowest: storeys from the top, then left to right.
+using WorstRatio = WorstRatioOf<RatioKind>;
+
+// Where the lowest ratio of a kind's values, [member 1..members][storey 1..storeys], is. Ratios
+// that differ only by rounding (mirrored members of a symmetric frame) count as equal, and the
+// first of them in reading order is the lowest: storeys from the top, then left to right.
+struct RatioPlace {
+    int Member;
+    int Storey;
+};
+std::optional<RatioPlace> FindLowestRatio(const MemberGrid<ComparedValue>& values, int members,
+                                          int storeys);
+
 std::optional<WorstRatio> FindWorstRatio(const ElasticComparison& comparison, RatioKind kind);
 
 // "Support moments: approximate as low as 0.48 of elastic (-720 / -1500.4), beam 1-2, storey 1",
 // the ratio with two decimals, the values with six digits, with the given decimal mark.
 std::string WorstRatioText(const WorstRatio& worst, char mark);
+// The same words for any kind of comparison, given the kind's and the member's names.
+std::string WorstRatioText(const char* kindName, const std::string& member, int storey,
+                           double ratio, double approximate, double elastic, char mark);
 
 // "beam 1-2" (between column lines 1 and 2), "column 3".
 std::string BeamName(int span);

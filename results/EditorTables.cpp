@@ -73,6 +73,24 @@ void ReadLoadTable(const TextTable& loads, FrameModel& model) {
     model.BeamLoad = beamLoads;
 }
 
+void FillLateralLoadTable(const FrameModel& model, TextTable& loads) {
+    loads.SetColCount(2);
+    loads.SetRowCount(model.StoreyCount + 1);
+    loads.SetCell(0, 0, "Level");
+    loads.SetCell(1, 0, "F (kg)");
+    for (int k = 1; k <= model.StoreyCount; ++k) {
+        loads.SetCell(0, k, FormatInteger(k));
+        loads.SetCell(1, k, FormatNumber(model.LateralLoad[k]));
+    }
+}
+
+void ReadLateralLoadTable(const TextTable& loads, FrameModel& model) {
+    EntryArray forces = model.LateralLoad;
+    for (int k = 1; k <= model.StoreyCount; ++k)
+        forces[k] = ParseStored(loads.Cell(1, k));
+    model.LateralLoad = forces;
+}
+
 std::optional<UnreadableCell> FirstUnreadableCell(const TextTable& values) {
     for (int col = 1; col < values.ColCount(); ++col) {
         for (int row = 1; row < values.RowCount(); ++row) {

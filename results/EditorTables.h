@@ -27,6 +27,11 @@ std::vector<std::string> LoadTargets(const FrameModel& model);
 // Column by column, each from the top storey down.
 void ReadLoadTable(const TextTable& loads, FrameModel& model);
 
+// A row per beam level headed k, from the top, under "Level" and "F (kg)".
+void FillLateralLoadTable(const FrameModel& model, TextTable& loads);
+// From the top level down.
+void ReadLateralLoadTable(const TextTable& loads, FrameModel& model);
+
 // A value cell whose text would not read back: its place and the error's message.
 struct UnreadableCell {
     int Col;

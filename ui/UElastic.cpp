@@ -5,14 +5,12 @@
 #include "files/SafeTextFile.h"
 #include "numeric/Extended.h"
 #include "numeric/NumberText.h"
+#include "ui/ComparisonView.h"
 #include "ui_UElastic.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 
-#include <QAbstractTableModel>
 #include <QFileInfo>
-#include <QFont>
-#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -20,79 +18,6 @@
 #include <optional>
 
 namespace kestrum {
-
-// The comparison rows as the table view reads them; a ratio below UnsafeRatio stands out.
-class ComparisonItemModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void SetRows(const std::vector<ComparisonRow>* rows) {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char* const titles[] = {"Storey",  "Member",  "Quantity",
-                                             "Approx.", "Elastic", "Ratio"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return QString(titles[section]);
-        return {};
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        const ComparisonRow& row = (*rows_)[index.row()];
-        const bool unsafe = row.Ratio && *row.Ratio < UnsafeRatio;
-        switch (role) {
-        case Qt::DisplayRole:
-            return text(row, index.column());
-        case Qt::TextAlignmentRole:
-            return index.column() >= 3 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
-        case Qt::BackgroundRole:
-            return unsafe && index.column() == 5 ? QVariant(QColor(255, 190, 190)) : QVariant();
-        case Qt::ForegroundRole:
-            return unsafe && index.column() == 5 ? QVariant(QColor(150, 0, 0)) : QVariant();
-        case Qt::FontRole:
-            if (unsafe && index.column() == 5) {
-                QFont bold;
-                bold.setBold(true);
-                return bold;
-            }
-            return {};
-        default:
-            return {};
-        }
-    }
-
-private:
-    static QString text(const ComparisonRow& row, int column) {
-        switch (column) {
-        case 0:
-            return QString::number(row.Storey);
-        case 1:
-            return QString::fromStdString(row.Member);
-        case 2:
-            return QString::fromStdString(row.Quantity);
-        case 3:
-            return row.Approximate
-                       ? QString::fromStdString(FormatShortNumber(*row.Approximate, DecimalMark))
-                       : QString();
-        case 4:
-            return QString::fromStdString(FormatShortNumber(row.Elastic, DecimalMark));
-        default:
-            return row.Ratio ? QString::fromStdString(FormatRatio(*row.Ratio, DecimalMark))
-                             : QString::fromUtf8("\u2013");
-        }
-    }
-
-    const std::vector<ComparisonRow>* rows_ = nullptr;
-};
 
 namespace {
 
@@ -131,22 +56,6 @@ double valueOf(const QLineEdit* edit, const char* name) {
     }
 }
 
-// One line a kind: its worst ratio, in red where the approximate value is unsafe.
-QString summaryOf(const ElasticComparison& comparison) {
-    QStringList lines;
-    for (int kind = 0; kind < RatioKindCount; ++kind) {
-        const auto worst = FindWorstRatio(comparison, static_cast<RatioKind>(kind));
-        if (!worst) {
-            lines << QString(RatioKindName(static_cast<RatioKind>(kind))) + ": no ratio";
-            continue;
-        }
-        const QString line = QString::fromStdString(WorstRatioText(*worst, DecimalMark));
-        lines << (worst->Ratio < UnsafeRatio ? "<span style=\"color:#b00000\">" + line + "</span>"
-                                             : line);
-    }
-    return lines.join("<br>");
-}
-
 } // namespace
 
 TfrmElastic::TfrmElastic(QWidget* parent)
@@ -154,14 +63,7 @@ TfrmElastic::TfrmElastic(QWidget* parent)
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(new Ui::TfrmElastic), table_(new ComparisonItemModel(this)) {
     ui->setupUi(this);
-    ui->sgCompare->setModel(table_);
-    ui->sgCompare->verticalHeader()->setVisible(false);
-    ui->sgCompare->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    ui->sgCompare->setWordWrap(false);
-    ui->sgCompare->horizontalHeader()->setStretchLastSection(true);
-    const int columnWidths[] = {60, 90, 140, 100, 100};
-    for (int c = 0; c < 5; ++c)
-        ui->sgCompare->setColumnWidth(c, columnWidths[c]);
+    ShowComparisonIn(ui->sgCompare, table_);
     ui->sgCompare->setToolTip(ui->lblSigns->text());
     // Room for the summary's lines, so that the window keeps its layout while a value is bad.
     ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * RatioKindCount + 4);
@@ -255,7 +157,7 @@ void TfrmElastic::showResults(const ElasticSections& sections) {
     table_->SetRows(nullptr);
     rows_ = ComparisonRows(comparison, elastic);
     table_->SetRows(&rows_);
-    ui->lblSummary->setText(summaryOf(comparison));
+    ui->lblSummary->setText(WorstRatioSummary<RatioKind>(comparison, RatioKindCount));
     ui->lblStatus->clear();
 }
 

@@ -7,6 +7,7 @@
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
 #include "ui/UAnalys.h"
+#include "ui/UF.h"
 #include "ui/UGrid.h"
 #include "ui/UW.h"
 #include "ui_UMain.h"
@@ -103,6 +104,8 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmMain::Print1Click));
     connect(ui->Quit1, &QAction::triggered, this, &QWidget::close);
     connect(ui->About1, &QAction::triggered, this, Guarded(this, &TfrmMain::About1Click));
+    connect(ui->LateralLoads1, &QAction::triggered, this,
+            Guarded(this, &TfrmMain::LateralLoads1Click));
     // The file commands are on the preview's context menu too.
     ui->pbPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->pbPreview->addActions({ui->Open1, ui->Save1, ui->SaveAs1});
@@ -166,6 +169,18 @@ void TfrmMain::btnWClick() {
     if (frmW_->ShowModal() != ModalDialog::mrOk)
         return;
     ReadLoadTable(loads.table(), model_);
+    document_.Changed();
+}
+
+void TfrmMain::LateralLoads1Click() {
+    if (!frmF_)
+        frmF_ = new TfrmF(this);
+    StringGrid& forces = frmF_->sgF();
+    FillLateralLoadTable(model_, forces.table());
+    forces.tableChanged();
+    if (frmF_->ShowModal() != ModalDialog::mrOk)
+        return;
+    ReadLateralLoadTable(forces.table(), model_);
     document_.Changed();
 }
 

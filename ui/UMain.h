@@ -7,7 +7,8 @@
 // its inputs: every change of a count ("Dir X",
 // "Dir Y") or of a uniform spacing ("Space X", "Space Y") rewrites the counts and spacings and
 // redraws the preview. "Edit Grid..." and "Uniform W..." copy the model into the editors' grids
-// as text, show them modally and parse the texts back on OK. "Start Analys..." computes the
+// as text, show them modally and parse the texts back on OK; "Lateral loads..." (Lateral menu)
+// does the same for the levels' lateral forces. "Start Analys..." computes the
 // results in the model, lays them out in the results window's table and shows it modally; its
 // File menu saves that table. Every handler runs through one guard that reports a failure in the
 // standard error box, so the program carries on; what a handler wrote before failing stays.
@@ -33,6 +34,7 @@ class TfrmMain;
 class SaveFileDialog;
 class SpinEdit;
 class TfrmAnalys;
+class TfrmF;
 class TfrmGrid;
 class TfrmW;
 
@@ -61,6 +63,7 @@ private:
     void ExportReport1Click();
     void Print1Click();
     void About1Click();
+    void LateralLoads1Click();
 
     // Sets the inputs from the document's frame, without the inputs' handlers.
     void ShowFrame();
@@ -93,6 +96,7 @@ private:
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
     TfrmAnalys* frmAnalys_ = nullptr;
+    TfrmF* frmF_ = nullptr; // made on first use
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;

@@ -56,6 +56,36 @@ TEST(EditorTables, LoadTableHasAColumnPerSpanAndARowPerStorey) {
     EXPECT_EQ(LoadTargets(m), (std::vector<std::string>{"All", "Row = 1", "Row = 2"}));
 }
 
+TEST(EditorTables, LateralLoadTableHasARowPerLevelFromTheTop) {
+    FrameModel m = StartUpFrame(3, 3);
+    m.LateralLoad[1] = 1000.0 / 3;
+    m.LateralLoad[2] = -2.5e-5;
+    m.LateralLoad[4] = 9; // beyond the storeys: neither shown nor read
+    TextTable loads(5, 20);
+    FillLateralLoadTable(m, loads);
+    // clang-format off
+    EXPECT_EQ(rows(loads), (Rows{{"Level", "F (kg)"},
+                                 {"1",     "333.333333333333"},
+                                 {"2",     "-2.5E-5"},
+                                 {"3",     "0"}}));
+    // clang-format on
+    loads.SetCell(1, 3, " 1e3 ");
+    EXPECT_FALSE(FirstUnreadableCell(loads));
+    ReadLateralLoadTable(loads, m);
+    EXPECT_EQ(m.LateralLoad[1], 333.333333333333);
+    EXPECT_EQ(m.LateralLoad[2], -2.5e-5);
+    EXPECT_EQ(m.LateralLoad[3], 1000.0);
+    EXPECT_EQ(m.LateralLoad[4], 9.0);
+
+    loads.SetCell(1, 1, "5");
+    loads.SetCell(1, 2, "x");
+    const auto bad = FirstUnreadableCell(loads);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->Row, 2);
+    EXPECT_THROW(ReadLateralLoadTable(loads, m), KestrumError);
+    EXPECT_EQ(m.LateralLoad[1], 333.333333333333); // nothing read
+}
+
 TEST(EditorTables, ReadingStoresEveryTextThroughItsValue) {
     FrameModel m = StartUpFrame(4, 5);
     m.SpanLength[2] = 1.0 / 3;

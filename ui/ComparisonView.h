@@ -1,0 +1,60 @@
+#pragma once
+
+// What the windows that set approximate results beside elastic ones share: the table of
+// comparison rows, with an unsafe ratio standing out, and the summary of the worst ratios.
+
+#include "elastic/ComparisonTable.h"
+#include "numeric/NumberText.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTableView;
+
+namespace kestrum {
+
+// The comparison rows as a table view reads them; a ratio below UnsafeRatio stands out.
+class ComparisonItemModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The rows stay the caller's; none while they are being replaced.
+    void SetRows(const std::vector<ComparisonRow>* rows);
+    // The heading of the approximate values' column, "Approx." unless set.
+    void SetApproximateTitle(const QString& title);
+
+    int rowCount(const QModelIndex& parent) const override;
+    int columnCount(const QModelIndex& parent) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const std::vector<ComparisonRow>* rows_ = nullptr;
+    QString approximateTitle_ = "Approx.";
+};
+
+// Sets the view up to show the model's rows: no row numbers, rows as high as a line of text,
+// columns wide enough for their values.
+void ShowComparisonIn(QTableView* view, ComparisonItemModel* model);
+
+// One line a kind, rich text: its worst ratio in words, in red where the approximate value is
+// unsafe, or "<kind>: no ratio". Kind is the comparison's enumeration of kinds.
+template <typename Kind, typename Comparison>
+QString WorstRatioSummary(const Comparison& comparison, int kindCount) {
+    QStringList lines;
+    for (int kind = 0; kind < kindCount; ++kind) {
+        const auto worst = FindWorstRatio(comparison, static_cast<Kind>(kind));
+        if (!worst) {
+            lines << QString(RatioKindName(static_cast<Kind>(kind))) + ": no ratio";
+            continue;
+        }
+        const QString line = QString::fromStdString(WorstRatioText(*worst, DecimalMark));
+        lines << (worst->Ratio < UnsafeRatio ? "<span style=\"color:#b00000\">" + line + "</span>"
+                                             : line);
+    }
+    return lines.join("<br>");
+}
+
+} // namespace kestrum
