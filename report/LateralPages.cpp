@@ -3,10 +3,12 @@
 #include "diagrams/DrawDiagram.h"
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
+#include "lateral/LateralComparison.h"
 #include "lateral/LateralMethods.h"
 #include "numeric/NumberText.h"
 #include "report/DiagramPages.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -64,6 +66,82 @@ TextTable methodTable(const FrameModel& m, const LateralResults& r) {
         }
     }
     return t;
+}
+
+bool unsafe(const ComparedValue& v) {
+    return v.Ratio && *v.Ratio < UnsafeRatio;
+}
+
+// The compared values' ratios, member by member storey by storey as the method's table: a beam's
+// end moment; a column's end moment, shear and axial force. A ratio on the unsafe side is followed
+// by a star, "-" stands where there is none.
+TextTable ratioTable(const FrameModel& m, const LateralComparison& c) {
+    const int perStorey = 2 * m.AxisCount - 1;
+    TextTable t(5, perStorey * m.StoreyCount + 1);
+    const char* headings[] = {"Storey", "Member", "End moment", "Shear V", "Axial force N"};
+    for (int col = 0; col < 5; ++col)
+        t.SetCell(col, 0, headings[col]);
+    const auto ratio = [](const ComparedValue& v) {
+        return v.Ratio ? FormatRatio(*v.Ratio, DecimalMark) + (unsafe(v) ? " *" : "") : "-";
+    };
+    int row = 1;
+    for (int k = 1; k <= m.StoreyCount; ++k) {
+        t.SetCell(0, row, FormatInteger(k));
+        for (int j = 1; j < m.AxisCount; ++j, ++row) {
+            t.SetCell(1, row, BeamName(j));
+            t.SetCell(2, row, ratio(c.At(LateralKind::BeamMoment, j, k)));
+        }
+        for (int i = 1; i <= m.AxisCount; ++i, ++row) {
+            t.SetCell(1, row, ColumnName(i));
+            t.SetCell(2, row, ratio(c.At(LateralKind::ColumnMoment, i, k)));
+            t.SetCell(3, row, ratio(c.At(LateralKind::ColumnShear, i, k)));
+            t.SetCell(4, row, ratio(c.At(LateralKind::ColumnAxialForce, i, k)));
+        }
+    }
+    return t;
+}
+
+// Whether any of a table row's members has a ratio on the unsafe side, for the bold rows.
+std::vector<bool> unsafeRows(const FrameModel& m, const LateralComparison& c) {
+    std::vector<bool> rows{false};
+    for (int k = 1; k <= m.StoreyCount; ++k) {
+        for (int j = 1; j < m.AxisCount; ++j)
+            rows.push_back(unsafe(c.At(LateralKind::BeamMoment, j, k)));
+        for (int i = 1; i <= m.AxisCount; ++i)
+            rows.push_back(unsafe(c.At(LateralKind::ColumnMoment, i, k)) ||
+                           unsafe(c.At(LateralKind::ColumnShear, i, k)) ||
+                           unsafe(c.At(LateralKind::ColumnAxialForce, i, k)));
+    }
+    return rows;
+}
+
+// Each method's worst ratio of every kind and its ratios, against the elastic frame.
+void comparison(ReportPages& pages, const FrameModel& m, const ElasticResults& elastic,
+                const LateralResults& portal, const LateralResults& cantilever) {
+    pages.Paragraph("Ratio = approximate / elastic: the column shear V, the column axial force N, "
+                    "and a member's moment at the end where the elastic one is larger. Below "
+                    "0.9 the quick method is on the unsafe side by more than 10%; no ratio (-) "
+                    "where the elastic value is below 1% of the largest of its kind or of the "
+                    "other sign.");
+    bool anyUnsafe = false;
+    for (const auto& [method, results] : {std::pair{LateralMethod::Portal, &portal},
+                                          std::pair{LateralMethod::Cantilever, &cantilever}}) {
+        const LateralComparison c = CompareLateral(*results, elastic);
+        pages.Paragraph(QString(methodName(method)) + " against the elastic frame:");
+        for (int kind = 0; kind < LateralKindCount; ++kind) {
+            const auto worst = FindWorstRatio(c, LateralKind(kind));
+            pages.Paragraph(worst ? QString::fromStdString(WorstRatioText(*worst, DecimalMark))
+                                  : QString(RatioKindName(LateralKind(kind))) + ": no ratio");
+        }
+        const std::vector<bool> bold = unsafeRows(m, c);
+        anyUnsafe = anyUnsafe || std::find(bold.begin(), bold.end(), true) != bold.end();
+        TableLook look;
+        look.bold = [bold](int row) { return bold[std::size_t(row)]; };
+        pages.Table(ratioTable(m, c), QString(methodName(method)) + " / elastic", look);
+    }
+    if (anyUnsafe)
+        pages.Paragraph("* Ratio below " + QString::fromStdString(FormatNumber(UnsafeRatio)) +
+                        ": the approximate value is on the unsafe side by more than 10%.");
 }
 
 // The portal method's moments beside the elastic frame's, or alone where there are none.
@@ -132,6 +210,8 @@ void LateralPages(ReportPages& pages, const FrameModel& m, const ElasticSections
         pages.Paragraph("The elastic frame cannot be solved under the lateral loads: " +
                         MessageAfter(e, "Elastic check: "));
     }
+    if (elastic)
+        comparison(pages, m, *elastic, portal, cantilever);
     momentDiagram(pages, m, portal, elastic, sections);
 }
 

@@ -5,6 +5,8 @@
 
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
+#include "lateral/LateralComparison.h"
+#include "lateral/LateralMethods.h"
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
 #include "support/TestFrames.h"
@@ -31,6 +33,13 @@ FrameModel analysed(int axes, int storeys) {
     for (int i = 1; i <= MaxCount; ++i)
         m.SpanLength[i] = m.StoreyHeight[i] = i < 5 ? 4 : 3;
     return Analysed(m);
+}
+
+// The frame with the same lateral force at every level.
+FrameModel withLateralForce(FrameModel m, double force) {
+    for (int k = 1; k <= m.StoreyCount; ++k)
+        m.LateralLoad[k] = force;
+    return m;
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -198,6 +207,23 @@ QStringList inkFaults(const QImage& image) {
         }
     }
     return faults;
+}
+
+QString ratioText(const ComparedValue& v, int& unsafe) {
+    if (!v.Ratio)
+        return "-";
+    const bool marked = *v.Ratio < UnsafeRatio;
+    unsafe += marked;
+    return QString::fromStdString(FormatRatio(*v.Ratio, '.')) + (marked ? " *" : "");
+}
+
+// The beam loads' unsafe ratios, which the elastic check's table marks the same way.
+int beamLoadUnsafe(const FrameModel& m) {
+    const ElasticResults elastic = SolveElastic(m, ElasticSections{});
+    int unsafe = 0;
+    for (const ComparisonRow& row : ComparisonRows(CompareWithApproximate(m, elastic), elastic))
+        unsafe += row.Ratio && *row.Ratio < UnsafeRatio;
+    return unsafe;
 }
 
 } // namespace
@@ -415,22 +441,71 @@ private slots:
             QVERIFY2(r.text.count(QRegularExpression(row)) == 2, row);
     }
 
-    // Every member of every storey once in each method's table, the tables split with their
-    // headings, and the lateral pages as black on white as the others.
+    // Every member of every storey once in each method's tables of results and of ratios, the
+    // tables split with their headings, and the lateral pages as black on white as the others.
     void lateralSectionOfALargeFrame() {
-        FrameModel m = analysed(20, 20);
-        for (int k = 1; k <= 20; ++k)
-            m.LateralLoad[k] = 500;
-        const Read r = report(m);
+        const Read r = report(withLateralForce(analysed(20, 20), 500));
         const QString section = r.text.mid(r.text.indexOf("Lateral forces and storey shears"));
-        QCOMPARE(section.count(QRegularExpression("beam \\d+-\\d+\\s")), 2 * 19 * 20);
-        QCOMPARE(section.count(QRegularExpression("column \\d+\\s")), 2 * 20 * 20);
+        QCOMPARE(section.count(QRegularExpression("beam \\d+-\\d+\\s")), 4 * 19 * 20);
+        QCOMPARE(section.count(QRegularExpression("column \\d+\\s")), 4 * 20 * 20);
         QVERIFY(section.contains("Portal method (continued)"));
         for (int page : pagesWith(r, false))
             if (pageTexts(r)[page - 1].contains("Portal method")) {
                 const QStringList faults = inkFaults(pageImage(r, page));
                 QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join("; ")));
             }
+    }
+
+    // Each method's worst ratio of every kind, and its ratios, the unsafe ones marked in bold and
+    // with a star that the note explains.
+    void lateralComparisonGivesEachMethodsRatios() {
+        const FrameModel m = withLateralForce(analysed(4, 5), 800);
+        const Read r = report(m);
+        const QString section = r.flat.mid(r.flat.indexOf("Lateral loads"));
+        const ElasticLoads loads = LateralLoadsOf(m);
+        ElasticSolver solver;
+        const ElasticResults elastic =
+            solver.SolveCases(m, ElasticSections{}, std::span(&loads, 1)).front();
+        QStringList ratios;
+        int unsafe = 0;
+        for (LateralMethod method : {LateralMethod::Portal, LateralMethod::Cantilever}) {
+            const LateralComparison c = CompareLateral(SolveLateral(m, method), elastic);
+            for (int kind = 0; kind < LateralKindCount; ++kind) {
+                const auto worst = FindWorstRatio(c, LateralKind(kind));
+                const QString text = worst
+                                         ? QString::fromStdString(WorstRatioText(*worst, '.'))
+                                         : QString(RatioKindName(LateralKind(kind))) + ": no ratio";
+                QVERIFY2(section.contains(text), qPrintable(text));
+            }
+            for (int k = 1; k <= 5; ++k) {
+                for (int j = 1; j < 4; ++j)
+                    ratios << ratioText(c.At(LateralKind::BeamMoment, j, k), unsafe);
+                for (int i = 1; i <= 4; ++i)
+                    for (LateralKind kind : {LateralKind::ColumnMoment, LateralKind::ColumnShear,
+                                             LateralKind::ColumnAxialForce})
+                        ratios << ratioText(c.At(kind, i, k), unsafe);
+            }
+        }
+        // The portal method leaves the interior columns between equal spans without axial force.
+        QVERIFY(unsafe > 0);
+        QString read;
+        for (const QString& line :
+             r.text.mid(r.text.indexOf("Portal method / elastic")).split('\n'))
+            if (const auto row =
+                    QRegularExpression("(beam|column) \\d(-\\d)?((\\s+(-|\\d+\\.\\d\\d( \\*)?))+)$")
+                        .match(line);
+                row.hasMatch())
+                read += row.captured(3);
+        QCOMPARE(read.simplified(), ratios.join(' '));
+        int bold = 0;
+        for (const Fragment& f : fragments(r))
+            if (f.text.endsWith(" *")) {
+                QVERIFY2(f.bold, qPrintable(f.text));
+                ++bold;
+            }
+        QCOMPARE(bold, unsafe + beamLoadUnsafe(m));
+        QVERIFY(section.contains("* Ratio below 0.9: the approximate value is on the unsafe side "
+                                 "by more than 10%."));
     }
 
     // Where the lateral methods refuse the frame, the section says why, once, in its own words.
