@@ -61,13 +61,21 @@ MemberDiagram constant(bool isBeam, int line, int k, DiagramSource source, doubl
     return {isBeam, line, k, source, {{0.0, value}, {1.0, value}}, {{0.5, value, "", 0}}};
 }
 
-// Straight from one end value to the other, sampled as finely as the curves, so that a label
-// sliding along the member sees how far the line reaches beside it.
-MemberDiagram straight(bool isBeam, int line, int k, DiagramSource source, double from, double to) {
-    MemberDiagram d{isBeam, line, k, source, {}, {{0.0, from, "", 1}, {1.0, to, "", 1}}};
+// Straight from one end value to the other, sampled as finely as the curves: a label keeps clear
+// of the points beside it only.
+std::vector<DiagramValue> sampled(double from, double to) {
+    std::vector<DiagramValue> curve;
     for (int i = 0; i <= CurveSteps; ++i)
-        d.curve.push_back({step(i), from * (1 - step(i)) + to * step(i)});
-    return d;
+        curve.push_back({step(i), i == CurveSteps ? to : from + (to - from) * step(i)});
+    return curve;
+}
+
+MemberDiagram straight(bool isBeam, int line, int k, DiagramSource source, double from, double to) {
+    return {isBeam, line, k, source, sampled(from, to), {{0.0, from, "", 1}, {1.0, to, "", 1}}};
+}
+
+MemberDiagram sampledConstant(bool isBeam, int line, int k, DiagramSource source, double value) {
+    return {isBeam, line, k, source, sampled(value, value), {{0.5, value, "", 0}}};
 }
 
 // Both lateral analyses give the same end values under the same names.
@@ -81,18 +89,18 @@ std::vector<MemberDiagram> lateralDiagrams(const FrameModel& m, const Results& r
             if (quantity == DiagramQuantity::Moment)
                 diagrams.push_back(straight(true, j, k, source, b.MLeft, b.MRight));
             else if (quantity == DiagramQuantity::Shear)
-                diagrams.push_back(constant(true, j, k, source, b.VLeft));
+                diagrams.push_back(sampledConstant(true, j, k, source, b.VLeft));
             else
-                diagrams.push_back(constant(true, j, k, source, b.T));
+                diagrams.push_back(sampledConstant(true, j, k, source, b.T));
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
             const auto& c = r.Column[i][k];
             if (quantity == DiagramQuantity::Moment)
                 diagrams.push_back(straight(false, i, k, source, c.MTop, c.MBottom));
             else if (quantity == DiagramQuantity::Shear)
-                diagrams.push_back(constant(false, i, k, source, c.V));
+                diagrams.push_back(sampledConstant(false, i, k, source, c.V));
             else
-                diagrams.push_back(constant(false, i, k, source, c.N));
+                diagrams.push_back(sampledConstant(false, i, k, source, c.N));
         }
     }
     return diagrams;

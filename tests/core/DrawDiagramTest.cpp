@@ -1,5 +1,6 @@
 #include "diagrams/DrawDiagram.h"
 
+#include "diagrams/DiagramFrame.h"
 #include "diagrams/DiagramLegend.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
@@ -814,4 +815,44 @@ TEST(DrawDiagram, LateralValuesAreWrittenBesideTheirOwnMembers) {
                 twenty, LateralDiagrams(twenty, a, LateralMethod::Portal, q), q, 1000, 800);
             EXPECT_GT(large.drawn, 0u);
         }
+}
+
+// A constant's value is written beside its curve, not over it, wherever along the member it goes.
+TEST(DrawDiagram, LateralConstantsAreLabelledClearOfTheirCurves) {
+    const FrameModel m = lateralFrame();
+    for (DiagramQuantity q : {DiagramQuantity::Shear, DiagramQuantity::Axial}) {
+        SCOPED_TRACE(testing::Message() << "quantity " << int(q));
+        const std::vector<MemberDiagram> diagrams =
+            LateralDiagrams(m, DiagramAnalysis::Approximate, LateralMethod::Portal, q);
+        Drawn d;
+        d.scale = DrawDiagram(m, diagrams, q, ElasticSections{}, d.canvas, 900, 700);
+        double largest = 0;
+        for (const MemberDiagram& md : diagrams)
+            largest = std::max(largest, std::abs(md.labels.front().value));
+        std::size_t checked = 0;
+        for (const MemberDiagram& md : diagrams) {
+            const auto [a, b] = DiagramFrame(m).Ends(MemberOf(md));
+            const Line* curve =
+                diagramOf(d, pixel(d.scale, a), pixel(d.scale, b), ApproximateColor);
+            ASSERT_NE(curve, nullptr);
+            double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+            for (const Point& p : curve->points) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            // The member's own value, or that of another member with the same.
+            const std::string text = DiagramValueText(md.labels.front().value, largest);
+            for (const Label& l : d.canvas.labels)
+                if (l.font == ApproximateColor && l.text == text) {
+                    ++checked;
+                    EXPECT_FALSE(l.x < right - 1 && left + 1 < l.x + l.width && l.y < bottom - 1 &&
+                                 top + 1 < l.y + l.height)
+                        << text << " over the curve of " << (md.isBeam ? "beam " : "column ")
+                        << md.line << "-" << md.storey;
+                }
+        }
+        EXPECT_GE(checked, diagrams.size());
+    }
 }
