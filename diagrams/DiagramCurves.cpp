@@ -57,13 +57,67 @@ MemberDiagram elasticBeamMoment(const FrameModel& m, const ElasticBeam& b, int j
     return d;
 }
 
-MemberDiagram elasticConstant(bool isBeam, int line, int k, double value) {
-    return {isBeam,
-            line,
-            k,
-            DiagramSource::Elastic,
-            {{0.0, value}, {1.0, value}},
-            {{0.5, value, "", 0}}};
+MemberDiagram constant(bool isBeam, int line, int k, DiagramSource source, double value) {
+    return {isBeam, line, k, source, {{0.0, value}, {1.0, value}}, {{0.5, value, "", 0}}};
+}
+
+// Straight from one end value to the other, sampled as finely as the curves: a label keeps clear
+// of the points beside it only.
+std::vector<DiagramValue> sampled(double from, double to) {
+    std::vector<DiagramValue> curve;
+    for (int i = 0; i <= CurveSteps; ++i)
+        curve.push_back({step(i), i == CurveSteps ? to : from + (to - from) * step(i)});
+    return curve;
+}
+
+MemberDiagram straight(bool isBeam, int line, int k, DiagramSource source, double from, double to) {
+    return {isBeam, line, k, source, sampled(from, to), {{0.0, from, "", 1}, {1.0, to, "", 1}}};
+}
+
+MemberDiagram sampledConstant(bool isBeam, int line, int k, DiagramSource source, double value) {
+    return {isBeam, line, k, source, sampled(value, value), {{0.5, value, "", 0}}};
+}
+
+// Both lateral analyses give the same end values under the same names.
+template <typename Results>
+std::vector<MemberDiagram> lateralDiagrams(const FrameModel& m, const Results& r,
+                                           DiagramQuantity quantity, DiagramSource source) {
+    std::vector<MemberDiagram> diagrams;
+    for (int k = 1; k <= m.StoreyCount; ++k) {
+        for (int j = 1; j < m.AxisCount; ++j) {
+            const auto& b = r.Beam[j][k];
+            if (quantity == DiagramQuantity::Moment)
+                diagrams.push_back(straight(true, j, k, source, b.MLeft, b.MRight));
+            else if (quantity == DiagramQuantity::Shear)
+                diagrams.push_back(sampledConstant(true, j, k, source, b.VLeft));
+            else
+                diagrams.push_back(sampledConstant(true, j, k, source, b.T));
+        }
+        for (int i = 1; i <= m.AxisCount; ++i) {
+            const auto& c = r.Column[i][k];
+            if (quantity == DiagramQuantity::Moment)
+                diagrams.push_back(straight(false, i, k, source, c.MTop, c.MBottom));
+            else if (quantity == DiagramQuantity::Shear)
+                diagrams.push_back(sampledConstant(false, i, k, source, c.V));
+            else
+                diagrams.push_back(sampledConstant(false, i, k, source, c.N));
+        }
+    }
+    return diagrams;
+}
+
+// The approximate role's diagrams, the elastic role's, or both in that order.
+template <typename Approximate, typename Elastic>
+std::vector<MemberDiagram> ofAnalysis(DiagramAnalysis analysis, Approximate approximate,
+                                      Elastic elastic) {
+    std::vector<MemberDiagram> diagrams;
+    if (analysis != DiagramAnalysis::Elastic)
+        diagrams = approximate();
+    if (analysis != DiagramAnalysis::Approximate) {
+        const std::vector<MemberDiagram> more = elastic();
+        diagrams.insert(diagrams.end(), more.begin(), more.end());
+    }
+    return diagrams;
 }
 
 } // namespace
@@ -84,7 +138,8 @@ std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& m, const ElasticRes
                                     {{0.0, b.VLeft}, {1.0, -b.VRight}},
                                     {{0.0, b.VLeft, "", 1}, {1.0, -b.VRight, "", 1}}});
             else
-                diagrams.push_back(elasticConstant(true, j, k, b.T)); // tension +, as everywhere
+                diagrams.push_back(
+                    constant(true, j, k, DiagramSource::Elastic, b.T)); // tension +, as everywhere
         }
         for (int i = 1; i <= m.AxisCount; ++i) {
             const ElasticColumn& c = r.Column[i][k];
@@ -96,9 +151,9 @@ std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& m, const ElasticRes
                                     {{0.0, c.MTop}, {1.0, c.MBottom}},
                                     {{0.0, c.MTop, "", 1}, {1.0, c.MBottom, "", 1}}});
             else if (quantity == DiagramQuantity::Shear)
-                diagrams.push_back(elasticConstant(false, i, k, c.V));
+                diagrams.push_back(constant(false, i, k, DiagramSource::Elastic, c.V));
             else
-                diagrams.push_back(elasticConstant(false, i, k, c.N));
+                diagrams.push_back(constant(false, i, k, DiagramSource::Elastic, c.N));
         }
     }
     return diagrams;
@@ -128,15 +183,36 @@ std::vector<MemberDiagram> ApproximateDiagrams(const FrameModel& m, DiagramQuant
 
 std::vector<MemberDiagram> Diagrams(const FrameModel& model, DiagramAnalysis analysis,
                                     DiagramQuantity quantity, const ElasticSections& sections) {
-    std::vector<MemberDiagram> diagrams;
-    if (analysis != DiagramAnalysis::Elastic)
-        diagrams = ApproximateDiagrams(model, quantity);
-    if (analysis != DiagramAnalysis::Approximate) {
-        const std::vector<MemberDiagram> elastic =
-            ElasticDiagrams(model, SolveElastic(model, sections), quantity);
-        diagrams.insert(diagrams.end(), elastic.begin(), elastic.end());
-    }
-    return diagrams;
+    return ofAnalysis(
+        analysis, [&] { return ApproximateDiagrams(model, quantity); },
+        [&] { return ElasticDiagrams(model, SolveElastic(model, sections), quantity); });
+}
+
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, const LateralResults& results,
+                                           LateralMethod method, DiagramQuantity quantity) {
+    return lateralDiagrams(model, results, quantity,
+                           method == LateralMethod::Portal ? DiagramSource::Portal
+                                                           : DiagramSource::Cantilever);
+}
+
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, const ElasticResults& results,
+                                           DiagramQuantity quantity) {
+    return lateralDiagrams(model, results, quantity, DiagramSource::ElasticLateral);
+}
+
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, DiagramAnalysis analysis,
+                                           LateralMethod method, DiagramQuantity quantity,
+                                           const ElasticSections& sections) {
+    return ofAnalysis(
+        analysis,
+        [&] { return LateralDiagrams(model, SolveLateral(model, method), method, quantity); },
+        [&] {
+            const ElasticLoads lateral = LateralLoadsOf(model);
+            ElasticSolver solver;
+            return LateralDiagrams(
+                model, solver.SolveCases(model, sections, std::span(&lateral, 1)).front(),
+                quantity);
+        });
 }
 
 } // namespace kestrum

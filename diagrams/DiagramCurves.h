@@ -3,9 +3,12 @@
 // The force diagrams of every member in the frame's own units, before any drawing: for each
 // beam and column segment, the value of one quantity along it and the values worth writing
 // beside it. Positions run from 0 to 1 along the member: from the left end of a beam, from the
-// top of a column segment.
+// top of a column segment. There are two load cases: the beam loads, which every analysis of the
+// frame has always been for, and the lateral loads alone.
 
 #include "elastic/ElasticResults.h"
+#include "lateral/LateralMethods.h"
+#include "lateral/LateralResults.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 
@@ -15,8 +18,19 @@
 namespace kestrum {
 
 enum class DiagramQuantity { Moment, Shear, Axial };
-enum class DiagramSource { Approximate, Elastic };
+// The analysis and load case a diagram is of. The lateral methods take the approximate role
+// (its colour and place in the legend), the elastic frame under the lateral loads the elastic one.
+enum class DiagramSource { Approximate, Elastic, Portal, Cantilever, ElasticLateral };
 enum class DiagramAnalysis { Approximate, Elastic, Both };
+enum class DiagramLoadCase { BeamLoads, Lateral };
+
+inline bool IsElastic(DiagramSource source) {
+    return source == DiagramSource::Elastic || source == DiagramSource::ElasticLateral;
+}
+
+inline bool IsLateral(DiagramSource source) {
+    return source != DiagramSource::Approximate && source != DiagramSource::Elastic;
+}
 
 struct DiagramValue {
     double at;
@@ -60,5 +74,20 @@ std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& model, const Elasti
 std::vector<MemberDiagram> Diagrams(const FrameModel& model, DiagramAnalysis analysis,
                                     DiagramQuantity quantity,
                                     const ElasticSections& sections = ElasticSections{});
+
+// The lateral load case's diagrams of a lateral method (source Portal or Cantilever) or of the
+// elastic frame under the lateral loads alone (ElasticLateral). No member carries a span load, so
+// every moment runs straight between its end values, through the hinges of the methods; beams
+// carry the shear V_left all along and the axial force T, columns V and N.
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, const LateralResults& results,
+                                           LateralMethod method, DiagramQuantity quantity);
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, const ElasticResults& results,
+                                           DiagramQuantity quantity);
+
+// The lateral load case's diagrams of the analysis chosen: the method's in the approximate role.
+// Throws as SolveLateral, or as SolveElastic for the elastic frame.
+std::vector<MemberDiagram> LateralDiagrams(const FrameModel& model, DiagramAnalysis analysis,
+                                           LateralMethod method, DiagramQuantity quantity,
+                                           const ElasticSections& sections = ElasticSections{});
 
 } // namespace kestrum

@@ -35,13 +35,28 @@ std::vector<std::string> LegendLines(DiagramQuantity quantity) {
     return {};
 }
 
+const char* LateralCaseLine() {
+    return "Load case: lateral, the levels' forces at column line 1 alone, no beam loads";
+}
+
 std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantity,
                                    const ElasticSections& sections) {
-    if (source == DiagramSource::Elastic) {
+    switch (source) {
+    case DiagramSource::Elastic:
+    case DiagramSource::ElasticLateral: {
         std::vector<std::string> key{"elastic (direct stiffness)"};
         for (std::string& line : sectionsText(sections))
             key.push_back(std::move(line));
         return key;
+    }
+    case DiagramSource::Portal:
+        return {"portal method: hinges at mid-height of columns and mid-span of beams;",
+                "an interior column takes twice the shear of an outer one"};
+    case DiagramSource::Cantilever:
+        return {"cantilever method: hinges at mid-height of columns and mid-span of beams;",
+                "column axial forces in proportion to the distance from the columns' centroid"};
+    case DiagramSource::Approximate:
+        break;
     }
     switch (quantity) {
     case DiagramQuantity::Moment:

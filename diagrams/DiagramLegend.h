@@ -14,8 +14,12 @@ namespace kestrum {
 // The quantity, its units, and the side each sign is drawn on.
 std::vector<std::string> LegendLines(DiagramQuantity quantity);
 
-// The key of an analysis's colour, and what its diagrams leave out or are not; the elastic
-// one names the sections its diagrams were computed with.
+// The line above those that says the diagrams are of the lateral loads alone; the beam loads'
+// diagrams, which have always been the only ones, go without.
+const char* LateralCaseLine();
+
+// The key of an analysis's colour, and what its diagrams leave out or are not; a lateral
+// method's names its assumptions, the elastic one the sections its diagrams were computed with.
 std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantity,
                                    const ElasticSections& sections);
 

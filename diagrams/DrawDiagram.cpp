@@ -25,6 +25,10 @@ constexpr double LabelGap = 3;  // between a label and its curve or member, in p
 constexpr double LabelStep = 3; // how far a label slides along its member at a time
 constexpr double Noise = 1e-9;  // of the largest value of a kind: below it a value prints as 0
 
+Color colorOf(DiagramSource source) {
+    return IsElastic(source) ? ElasticColor : ApproximateColor;
+}
+
 // Where positive ordinates go from a member, in the frame's axes (X right, Y up).
 Point normalOf(DiagramQuantity quantity, bool isBeam) {
     switch (quantity) {
@@ -51,15 +55,21 @@ public:
         : m_(m), diagrams_(diagrams), quantity_(quantity), sections_(sections), frame_(m),
           width_(width), height_(height), textHeight_(measure.TextExtent("0").height),
           placer_({0, 0, width, height}) {
-        approximate_ = present(DiagramSource::Approximate);
-        elastic_ = present(DiagramSource::Elastic);
-        for (const MemberDiagram& d : diagrams_)
+        for (const MemberDiagram& d : diagrams_) {
             members_[MemberOf(d)].push_back(&d);
-        legend_ = LegendLines(quantity_);
-        for (auto [source, shown] : {std::pair{DiagramSource::Approximate, approximate_},
-                                     std::pair{DiagramSource::Elastic, elastic_}})
-            if (shown)
-                for (const std::string& s : SourceKey(source, quantity_, sections_))
+            std::optional<DiagramSource>& role = IsElastic(d.source) ? elastic_ : approximate_;
+            if (!role)
+                role = d.source;
+            lateral_ = lateral_ || IsLateral(d.source);
+        }
+        if (lateral_)
+            legend_.push_back(LateralCaseLine());
+        for (const std::string& s : LegendLines(quantity_))
+            legend_.push_back(s);
+        commonLines_ = legend_.size();
+        for (const std::optional<DiagramSource>& source : {approximate_, elastic_})
+            if (source)
+                for (const std::string& s : SourceKey(*source, quantity_, sections_))
                     legend_.push_back(s);
         const double metresPerUnit = scaleOrdinates();
         layOut(measure, metresPerUnit);
@@ -78,7 +88,7 @@ public:
         canvas.SetPenColor(Background);
         canvas.Rectangle(0, 0, width_, height_);
         if (noCurves_ == NoCurves::None) {
-            if (approximate_ != elastic_)
+            if (approximate_.has_value() != elastic_.has_value())
                 for (const MemberDiagram& d : diagrams_)
                     fill(canvas, d, approximate_ ? ApproximateTint : ElasticTint);
         }
@@ -91,11 +101,6 @@ public:
     }
 
 private:
-    bool present(DiagramSource source) const {
-        return std::any_of(diagrams_.begin(), diagrams_.end(),
-                           [source](const MemberDiagram& d) { return d.source == source; });
-    }
-
     // The metres of ordinate per unit of the quantity: the largest that keeps facing diagrams
     // within their share of the bay or storey between them. Notes why there is none.
     double scaleOrdinates() {
@@ -209,8 +214,7 @@ private:
     void outline(Canvas& canvas, const MemberDiagram& d) const {
         if (d.curve.empty())
             return;
-        canvas.SetPenColor(d.source == DiagramSource::Approximate ? ApproximateColor
-                                                                  : ElasticColor);
+        canvas.SetPenColor(colorOf(d.source));
         canvas.Polyline(closedCurve(d));
     }
 
@@ -260,10 +264,10 @@ private:
     void drawLegend(Canvas& canvas) {
         int y = legendTop_;
         std::size_t line = 0;
-        const std::size_t common = LegendLines(quantity_).size();
-        for (; line < common; ++line, y += textHeight_ + 2)
+        for (; line < commonLines_; ++line, y += textHeight_ + 2)
             text(canvas, Margin, y, legend_[line], FrameColor);
-        const auto key = [&](DiagramSource source, Color color) {
+        const auto key = [&](DiagramSource source) {
+            const Color color = colorOf(source);
             canvas.SetPenColor(color);
             canvas.SetBrushColor(color);
             canvas.Rectangle(Margin, y + 2, Margin + textHeight_ - 4, y + textHeight_ - 2);
@@ -272,10 +276,9 @@ private:
             for (std::size_t i = 0; i < lines; ++i, ++line, y += textHeight_ + 2)
                 text(canvas, Margin + textHeight_, y, legend_[line], color);
         };
-        if (approximate_)
-            key(DiagramSource::Approximate, ApproximateColor);
-        if (elastic_)
-            key(DiagramSource::Elastic, ElasticColor);
+        for (const std::optional<DiagramSource>& source : {approximate_, elastic_})
+            if (source)
+                key(*source);
         if (noCurves_ != NoCurves::None)
             text(canvas, Margin, y, NoCurvesText(noCurves_), FrameColor);
     }
@@ -306,9 +309,7 @@ private:
             const DiagramLabel& l = *item.label;
             const std::string s = l.prefix + DiagramValueText(l.value, largest[l.prefix]);
             if (const auto box = placeLabel(*item.member, l, canvas.TextExtent(s))) {
-                canvas.SetFontColor(item.member->source == DiagramSource::Approximate
-                                        ? ApproximateColor
-                                        : ElasticColor);
+                canvas.SetFontColor(colorOf(item.member->source));
                 canvas.SetBrushColor(Background);
                 canvas.TextOut(box->x, box->y, s);
             }
@@ -407,8 +408,11 @@ private:
     int width_, height_, textHeight_;
     LabelPlacer placer_;
     std::map<MemberId, std::vector<const MemberDiagram*>> members_;
-    bool approximate_ = false, elastic_ = false;
+    // The source shown in each role, and whether they are the lateral load case's.
+    std::optional<DiagramSource> approximate_, elastic_;
+    bool lateral_ = false;
     std::vector<std::string> legend_;
+    std::size_t commonLines_ = 0; // the legend's lines before the keys
     int legendTop_ = 0;
     NoCurves noCurves_ = NoCurves::None;
     double outerLeft_ = 0, outerRight_ = 0, outerTop_ = 0; // ordinates beyond the frame, in m

@@ -6,6 +6,7 @@
 #include "numeric/NumberText.h"
 #include "preview/DrawPreview.h"
 #include "report/DiagramPages.h"
+#include "report/LateralPages.h"
 #include "report/PainterCanvas.h"
 #include "report/PaperCanvas.h"
 #include "report/ReportPages.h"
@@ -17,7 +18,6 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <exception>
-#include <string_view>
 
 namespace kestrum {
 
@@ -108,15 +108,6 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
     return t;
 }
 
-// The message of a failed check without the check's name in front, where the report's own
-// sentence names it.
-QString reason(const std::exception& e, std::string_view check) {
-    const std::string_view message = e.what();
-    const std::string_view said =
-        message.starts_with(check) ? message.substr(check.size()) : message;
-    return QString::fromUtf8(said.data(), qsizetype(said.size()));
-}
-
 // The elastic check with the frame's sections: the sections, the worst ratio of each kind and the
 // comparison table; or why it cannot be made. Says whether it could.
 bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections& sections) {
@@ -125,7 +116,7 @@ bool elasticCheck(ReportPages& pages, const FrameModel& m, const ElasticSections
     try {
         elastic = SolveElastic(m, sections);
     } catch (const std::exception& e) {
-        pages.Paragraph("The elastic check cannot be made: " + reason(e, "Elastic check: "));
+        pages.Paragraph("The elastic check cannot be made: " + MessageAfter(e, "Elastic check: "));
         return false;
     }
     pages.Paragraph(QString("Sections: E = %1 kg/m\u00B2; beams A = %2 m\u00B2, I = %3 m\u2074; "
@@ -194,6 +185,8 @@ void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sect
     pages.Heading("Approximate results");
     pages.Table(results, "Results (UNITS = Kg-m)");
     momentDiagram(pages, m, sections, elasticCheck(pages, m, sections));
+    if (HasLateralLoads(m))
+        LateralPages(pages, m, sections);
     pages.Finish();
 }
 

@@ -15,7 +15,8 @@ namespace kestrum {
 // The frame's report on A4 pages: a title block, its inputs (counts, spans, storey heights,
 // loads), the frame preview, the approximate results table as the results window shows it, the
 // elastic check with the frame's own sections and the moment diagram, on portrait or landscape
-// pages of its own at a size that can be read; tables too long or too wide go on over pages with
+// pages of its own at a size that can be read, and, for a frame with lateral forces, a section
+// on them (LateralPages); tables too long or too wide go on over pages with
 // their headings repeated. Every page has a footer with the program's name and
 // version, the date and its page number. frameFile is the frame file's name as the title block
 // shows it, empty for a frame never saved.

@@ -31,6 +31,13 @@ int groupEnd(const TextTable& table, int row) {
 
 } // namespace
 
+QString MessageAfter(const std::exception& e, std::string_view check) {
+    const std::string_view message = e.what();
+    const std::string_view said =
+        message.starts_with(check) ? message.substr(check.size()) : message;
+    return QString::fromUtf8(said.data(), qsizetype(said.size()));
+}
+
 QFont ReportFont(int points, bool bold) {
     QFont font("DejaVu Sans");
     font.setPixelSize(points); // one pixel is one point on the scaled page

@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
+#include <exception>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,10 @@ struct PageArea {
     double ContentBottom() const;
 };
 PageArea A4(QPageLayout::Orientation orientation);
+
+// The message of a failed check without the check's name in front, where the report's own
+// sentence names it.
+QString MessageAfter(const std::exception& e, std::string_view check);
 
 // How a table is set beyond its cells.
 struct TableLook {

@@ -65,7 +65,7 @@ TfrmDiagrams::TfrmDiagrams(const FrameModel& model, const ElasticSections& secti
     ui->btnFit->setToolTip(withShortcuts("Zoom to fit", {ui->btnFit->shortcut()}));
 
     connect(ui->pbDiagram, &PaintBox::paint, this, &TfrmDiagrams::pbDiagramPaint);
-    for (QComboBox* choice : {ui->cbQuantity, ui->cbAnalysis})
+    for (QComboBox* choice : {ui->cbCase, ui->cbQuantity, ui->cbAnalysis, ui->cbMethod})
         connect(choice, &QComboBox::currentIndexChanged, this,
                 Guarded(this, &TfrmDiagrams::Recompute));
     connect(ui->btnZoomIn, &QPushButton::clicked, this,
@@ -95,12 +95,18 @@ void TfrmDiagrams::Open() {
 }
 
 void TfrmDiagrams::Recompute() {
-    // A frame outside the elastic check's domain leaves the frame alone on show, and says why.
+    // A frame outside the elastic check's or the lateral methods' domain leaves the frame alone on
+    // show, and says why.
     diagrams_.clear();
     shownQuantity_ = quantity();
     ui->pbDiagram->update();
-    diagrams_ = Diagrams(model_, DiagramAnalysis(ui->cbAnalysis->currentIndex()), shownQuantity_,
-                         sections_);
+    const auto analysis = DiagramAnalysis(ui->cbAnalysis->currentIndex());
+    const bool lateral = DiagramLoadCase(ui->cbCase->currentIndex()) == DiagramLoadCase::Lateral;
+    ui->cbMethod->setEnabled(lateral);
+    diagrams_ = lateral
+                    ? LateralDiagrams(model_, analysis, LateralMethod(ui->cbMethod->currentIndex()),
+                                      shownQuantity_, sections_)
+                    : Diagrams(model_, analysis, shownQuantity_, sections_);
 }
 
 // The box follows the visible area, times the zoom; Ctrl and the wheel zoom about the pointer;

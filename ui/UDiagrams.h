@@ -17,7 +17,8 @@ class TfrmDiagrams;
 }
 class SaveFileDialog;
 
-// The diagrams window: the frame of the last analysis with the diagram of the quantity and
+// The diagrams window: the frame of the last analysis with the diagram of the load case (the
+// beam loads, or the lateral loads with the method chosen in the approximate role), quantity and
 // analysis chosen, fitted to the window and redrawn as it is resized, zoomable about the point
 // in view, and exported as PNG (at the screen's resolution, twice it, or 300 dpi) or SVG. It
 // only reads the model and the sections, which outlive it and stay fixed while the results

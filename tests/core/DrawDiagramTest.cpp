@@ -1,5 +1,7 @@
 #include "diagrams/DrawDiagram.h"
 
+#include "diagrams/DiagramFrame.h"
+#include "diagrams/DiagramLegend.h"
 #include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 #include "numeric/Errors.h"
@@ -423,9 +425,8 @@ struct Written {
 
 // Every value written lies within its own member's length, nearer to that member than to any
 // other, in the half of it its end is in, and no member's line crosses it.
-Written checkLabelsOnTheirMembers(const FrameModel& m, DiagramQuantity q, DiagramAnalysis a,
-                                  int width, int height) {
-    const std::vector<MemberDiagram> diagrams = Diagrams(m, a, q);
+Written checkLabelsOnTheirMembers(const FrameModel& m, const std::vector<MemberDiagram>& diagrams,
+                                  DiagramQuantity q, int width, int height) {
     std::map<std::string, double> largest;
     Written written;
     for (const MemberDiagram& d : diagrams)
@@ -453,12 +454,11 @@ Written checkLabelsOnTheirMembers(const FrameModel& m, DiagramQuantity q, Diagra
         const double from = own.beam ? label.x - own.a.x : label.y - own.a.y;
         const double to = from + (own.beam ? label.width : label.height);
         EXPECT_TRUE(from > 0 && to < length) << "within the member's own length";
-        const DiagramSource source =
-            label.font == ApproximateColor ? DiagramSource::Approximate : DiagramSource::Elastic;
+        const bool elastic = label.font == ElasticColor;
         bool found = false;
         for (const MemberDiagram& md : diagrams)
             if (md.isBeam == own.beam && md.line == own.line && md.storey == own.storey &&
-                md.source == source)
+                IsElastic(md.source) == elastic)
                 for (const DiagramLabel& l : md.labels) {
                     const bool half = l.at <= 0   ? from < length / 2
                                       : l.at >= 1 ? to > length / 2
@@ -470,6 +470,11 @@ Written checkLabelsOnTheirMembers(const FrameModel& m, DiagramQuantity q, Diagra
         EXPECT_TRUE(found) << (own.beam ? "beam " : "column ") << own.line << "-" << own.storey;
     }
     return written;
+}
+
+Written checkLabelsOnTheirMembers(const FrameModel& m, DiagramQuantity q, DiagramAnalysis a,
+                                  int width, int height) {
+    return checkLabelsOnTheirMembers(m, Diagrams(m, a, q), q, width, height);
 }
 
 } // namespace
@@ -604,4 +609,250 @@ TEST(DiagramCurves, AxialForcesKeepTheSignsOfTheTableAndTheFiles) {
         beams += d.isBeam && expected != 0;
     }
     EXPECT_GT(beams, 0);
+}
+
+namespace {
+
+// The irregular frame under lateral forces at its three levels, one of them against the others.
+FrameModel lateralFrame() {
+    FrameModel m = irregularFrame();
+    m.LateralLoad[1] = 3000;
+    m.LateralLoad[2] = 2000;
+    m.LateralLoad[3] = -500;
+    return m;
+}
+
+ElasticResults elasticLateral(const FrameModel& m) {
+    const ElasticLoads loads = LateralLoadsOf(m);
+    ElasticSolver solver;
+    return solver.SolveCases(m, ElasticSections{}, std::span(&loads, 1)).front();
+}
+
+// Each moment diagram runs straight from the results' value at one end to that at the other,
+// labelled there; a method's passes through zero at its mid-span or mid-height hinge.
+template <typename Results>
+void expectStraightMoments(const FrameModel& m, const std::vector<MemberDiagram>& diagrams,
+                           const Results& r, bool hinged) {
+    ASSERT_EQ(diagrams.size(), std::size_t((2 * m.AxisCount - 1) * m.StoreyCount));
+    for (const MemberDiagram& d : diagrams) {
+        SCOPED_TRACE(testing::Message()
+                     << (d.isBeam ? "beam " : "column ") << d.line << "-" << d.storey);
+        const auto& beam = r.Beam[d.line][d.storey];
+        const auto& column = r.Column[d.line][d.storey];
+        const double from = d.isBeam ? beam.MLeft : column.MTop;
+        const double to = d.isBeam ? beam.MRight : column.MBottom;
+        ASSERT_GT(d.curve.size(), 2u);
+        EXPECT_EQ(d.curve.front().value, from);
+        EXPECT_EQ(d.curve.back().value, to);
+        for (const DiagramValue& v : d.curve)
+            EXPECT_NEAR(v.value, from + (to - from) * v.at, 1e-12 * std::abs(from - to));
+        if (hinged) {
+            const auto middle = std::find_if(d.curve.begin(), d.curve.end(),
+                                             [](const DiagramValue& v) { return v.at == 0.5; });
+            ASSERT_NE(middle, d.curve.end());
+            EXPECT_EQ(middle->value, 0);
+        }
+        ASSERT_EQ(d.labels.size(), 2u);
+        EXPECT_EQ(d.labels[0].value, from);
+        EXPECT_EQ(d.labels[1].value, to);
+    }
+}
+
+// The texts of the legend, below the frame: those written in the left margin.
+std::vector<std::string> legendOf(const Drawn& d) {
+    std::vector<std::string> texts;
+    for (const Label& l : d.canvas.labels)
+        if (l.x <= 8 + 12 && !isValue(l.text))
+            texts.push_back(l.text);
+    return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+} // namespace
+
+TEST(DiagramCurves, LateralMomentsRunStraightBetweenTheEndValuesOfTheResults) {
+    const FrameModel m = lateralFrame();
+    for (LateralMethod method : {LateralMethod::Portal, LateralMethod::Cantilever}) {
+        SCOPED_TRACE(testing::Message() << "method " << int(method));
+        const LateralResults r = SolveLateral(m, method);
+        expectStraightMoments(m, LateralDiagrams(m, r, method, DiagramQuantity::Moment), r, true);
+        EXPECT_EQ(LateralDiagrams(m, DiagramAnalysis::Approximate, method, DiagramQuantity::Moment)
+                      .front()
+                      .source,
+                  method == LateralMethod::Portal ? DiagramSource::Portal
+                                                  : DiagramSource::Cantilever);
+    }
+    const ElasticResults elastic = elasticLateral(m);
+    expectStraightMoments(m, LateralDiagrams(m, elastic, DiagramQuantity::Moment), elastic, false);
+
+    // Drawn to scale: the portal beam moments from M_left down through the hinge to M_right,
+    // the column moments from M_top to M_bottom, on the tension side.
+    const LateralResults portal = SolveLateral(m, LateralMethod::Portal);
+    Drawn d;
+    d.scale = DrawDiagram(m,
+                          LateralDiagrams(m, DiagramAnalysis::Approximate, LateralMethod::Portal,
+                                          DiagramQuantity::Moment),
+                          DiagramQuantity::Moment, ElasticSections{}, d.canvas, 900, 700);
+    const double tolerance = 1e-6 * std::abs(portal.Beam[1][3].MLeft);
+    for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 3; ++j) {
+            SCOPED_TRACE(testing::Message() << "beam " << j << "-" << k);
+            const LateralBeam& b = portal.Beam[j][k];
+            const auto at = [&](double t) {
+                return beamOrdinate(d, m, j, k, t, DiagramQuantity::Moment).value();
+            };
+            EXPECT_NEAR(at(0), b.MLeft, tolerance);
+            EXPECT_NEAR(at(0.5), 0, tolerance);
+            EXPECT_NEAR(at(1), b.MRight, tolerance);
+        }
+    const LateralColumn& c = portal.Column[4][3];
+    const Point top = pixel(d.scale, node(m, 4, 3)), foot = pixel(d.scale, node(m, 4, 4));
+    const Line* l = diagramOf(d, top, foot, ApproximateColor);
+    ASSERT_NE(l, nullptr);
+    EXPECT_NEAR((top.x - l->points[1].x) / d.scale.pixelsPerUnit, c.MTop, tolerance);
+    EXPECT_NEAR((top.x - l->points[l->points.size() - 2].x) / d.scale.pixelsPerUnit, c.MBottom,
+                tolerance);
+}
+
+TEST(DiagramCurves, LateralShearsAndAxialForcesAreTheResultsAlongEachMember) {
+    const FrameModel m = lateralFrame();
+    const LateralResults r = SolveLateral(m, LateralMethod::Cantilever);
+    for (DiagramQuantity q : {DiagramQuantity::Shear, DiagramQuantity::Axial})
+        for (const MemberDiagram& d : LateralDiagrams(m, r, LateralMethod::Cantilever, q)) {
+            const LateralBeam& b = r.Beam[d.line][d.storey];
+            const LateralColumn& c = r.Column[d.line][d.storey];
+            const double expected =
+                q == DiagramQuantity::Shear ? (d.isBeam ? b.VLeft : c.V) : (d.isBeam ? b.T : c.N);
+            for (const DiagramValue& v : d.curve)
+                EXPECT_EQ(v.value, expected) << int(q) << " " << d.isBeam << " " << d.line;
+            ASSERT_EQ(d.labels.size(), 1u);
+            EXPECT_EQ(d.labels[0].value, expected);
+        }
+}
+
+TEST(DrawDiagram, BothLateralAnalysesAreDrawnOverlaidAndTheLegendNamesTheCaseAndMethod) {
+    const FrameModel m = lateralFrame();
+    for (LateralMethod method : {LateralMethod::Portal, LateralMethod::Cantilever}) {
+        SCOPED_TRACE(testing::Message() << "method " << int(method));
+        Drawn d;
+        d.scale = DrawDiagram(
+            m, LateralDiagrams(m, DiagramAnalysis::Both, method, DiagramQuantity::Moment),
+            DiagramQuantity::Moment, ElasticSections{}, d.canvas, 900, 700);
+        for (int k = 1; k <= 3; ++k) {
+            for (int j = 1; j <= 3; ++j)
+                for (Color colour : {ApproximateColor, ElasticColor})
+                    EXPECT_NE(diagramOf(d, pixel(d.scale, node(m, j, k)),
+                                        pixel(d.scale, node(m, j + 1, k)), colour),
+                              nullptr)
+                        << "beam " << j << "-" << k;
+            for (int i = 1; i <= 4; ++i)
+                for (Color colour : {ApproximateColor, ElasticColor})
+                    EXPECT_NE(diagramOf(d, pixel(d.scale, node(m, i, k)),
+                                        pixel(d.scale, node(m, i, k + 1)), colour),
+                              nullptr)
+                        << "column " << i << "-" << k;
+        }
+        const std::vector<std::string> legend = legendOf(d);
+        const DiagramSource source =
+            method == LateralMethod::Portal ? DiagramSource::Portal : DiagramSource::Cantilever;
+        EXPECT_EQ(legend.front(), LateralCaseLine());
+        for (const std::string& key : SourceKey(source, DiagramQuantity::Moment, {}))
+            EXPECT_TRUE(contains(legend, key)) << key;
+        EXPECT_TRUE(contains(legend, "elastic (direct stiffness)"));
+        EXPECT_FALSE(contains(legend, "approximate (0.1-span beams)"));
+    }
+    // The beam loads' legend says nothing of a load case, as always.
+    EXPECT_FALSE(
+        contains(legendOf(draw(m, DiagramQuantity::Moment, 900, 700, true)), LateralCaseLine()));
+}
+
+TEST(DrawDiagram, AFrameWithoutLateralLoadsDrawsZerosInTheLateralCase) {
+    const FrameModel m = smallFrame();
+    for (DiagramQuantity q :
+         {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial})
+        for (DiagramAnalysis a :
+             {DiagramAnalysis::Approximate, DiagramAnalysis::Elastic, DiagramAnalysis::Both}) {
+            SCOPED_TRACE(testing::Message() << "quantity " << int(q) << ", analysis " << int(a));
+            const std::vector<MemberDiagram> diagrams =
+                LateralDiagrams(m, a, LateralMethod::Cantilever, q);
+            for (const MemberDiagram& d : diagrams)
+                for (const DiagramValue& v : d.curve)
+                    ASSERT_EQ(v.value, 0);
+            Drawn d;
+            d.scale = DrawDiagram(m, diagrams, q, ElasticSections{}, d.canvas, 900, 700);
+            int values = 0;
+            for (const Label& l : d.canvas.labels)
+                if ((l.font == ApproximateColor || l.font == ElasticColor) && isValue(l.text)) {
+                    EXPECT_EQ(l.text, "0");
+                    ++values;
+                }
+            EXPECT_GT(values, 0);
+            EXPECT_EQ(legendOf(d).front(), LateralCaseLine());
+        }
+}
+
+TEST(DrawDiagram, LateralValuesAreWrittenBesideTheirOwnMembers) {
+    const FrameModel m = lateralFrame(), twenty = [] {
+        FrameModel f = twentyByTwenty();
+        for (int k = 1; k <= 20; ++k)
+            f.LateralLoad[k] = 100.0 * k;
+        return f;
+    }();
+    for (DiagramQuantity q :
+         {DiagramQuantity::Moment, DiagramQuantity::Shear, DiagramQuantity::Axial})
+        for (DiagramAnalysis a :
+             {DiagramAnalysis::Approximate, DiagramAnalysis::Elastic, DiagramAnalysis::Both}) {
+            SCOPED_TRACE(testing::Message() << "quantity " << int(q) << ", analysis " << int(a));
+            const Written small = checkLabelsOnTheirMembers(
+                m, LateralDiagrams(m, a, LateralMethod::Portal, q), q, 860, 600);
+            if (a != DiagramAnalysis::Both) {
+                EXPECT_EQ(small.drawn, small.values);
+            }
+            const Written large = checkLabelsOnTheirMembers(
+                twenty, LateralDiagrams(twenty, a, LateralMethod::Portal, q), q, 1000, 800);
+            EXPECT_GT(large.drawn, 0u);
+        }
+}
+
+// A constant's value is written beside its curve, not over it, wherever along the member it goes.
+TEST(DrawDiagram, LateralConstantsAreLabelledClearOfTheirCurves) {
+    const FrameModel m = lateralFrame();
+    for (DiagramQuantity q : {DiagramQuantity::Shear, DiagramQuantity::Axial}) {
+        SCOPED_TRACE(testing::Message() << "quantity " << int(q));
+        const std::vector<MemberDiagram> diagrams =
+            LateralDiagrams(m, DiagramAnalysis::Approximate, LateralMethod::Portal, q);
+        Drawn d;
+        d.scale = DrawDiagram(m, diagrams, q, ElasticSections{}, d.canvas, 900, 700);
+        double largest = 0;
+        for (const MemberDiagram& md : diagrams)
+            largest = std::max(largest, std::abs(md.labels.front().value));
+        std::size_t checked = 0;
+        for (const MemberDiagram& md : diagrams) {
+            const auto [a, b] = DiagramFrame(m).Ends(MemberOf(md));
+            const Line* curve =
+                diagramOf(d, pixel(d.scale, a), pixel(d.scale, b), ApproximateColor);
+            ASSERT_NE(curve, nullptr);
+            double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+            for (const Point& p : curve->points) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            // The member's own value, or that of another member with the same.
+            const std::string text = DiagramValueText(md.labels.front().value, largest);
+            for (const Label& l : d.canvas.labels)
+                if (l.font == ApproximateColor && l.text == text) {
+                    ++checked;
+                    EXPECT_FALSE(l.x < right - 1 && left + 1 < l.x + l.width && l.y < bottom - 1 &&
+                                 top + 1 < l.y + l.height)
+                        << text << " over the curve of " << (md.isBeam ? "beam " : "column ")
+                        << md.line << "-" << md.storey;
+                }
+        }
+        EXPECT_GE(checked, diagrams.size());
+    }
 }

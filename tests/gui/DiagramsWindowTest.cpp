@@ -1,5 +1,6 @@
 // The diagrams window, opened from the results window as a user would.
 
+#include "diagrams/DiagramLegend.h"
 #include "diagrams/DrawDiagram.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
@@ -33,6 +34,8 @@ private slots:
     void exportsPngAtTheResolutionChosen();
     void computesOnceForEachChoiceNotInEveryPaint();
     void drawsTheElasticDiagramsWithTheSectionsGiven();
+    void drawsTheLateralCaseWithTheMethodChosen();
+    void computesTheLateralCaseOnChoosingItNotInEveryPaint();
 
 private:
     // Runs action with the results window of the current model open, then closes it.
@@ -104,6 +107,30 @@ private:
                 svg.name() == QLatin1String("text"))
                 texts << svg.readElementText();
         return texts;
+    }
+
+    // Chooses a text in a list of the window on a frame whose diagrams then cannot be computed:
+    // one error box on choosing, none more however often the drawing is painted.
+    static void failsOnceWhenChosen(const FrameModel& frame, const char* list,
+                                    const QString& text) {
+        const ElasticSections sections;
+        TfrmDiagrams diagrams(frame, sections);
+        CaughtErrorBoxes boxes;
+        diagrams.Open();
+        QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
+        QCOMPARE(boxes.texts.size(), 0);
+        diagrams.findChild<QComboBox*>(list)->setCurrentText(text);
+        QCOMPARE(boxes.texts.size(), 1);
+        PaintBox* drawing = diagrams.findChild<PaintBox*>("pbDiagram");
+        int paints = 0;
+        connect(drawing, &PaintBox::paint, [&] { ++paints; });
+        for (int i = 0; i < 3; ++i) {
+            drawing->repaint();
+            diagrams.resize(diagrams.width() + 10, diagrams.height());
+        }
+        QTRY_VERIFY(paints >= 3);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(boxes.texts.size(), 1);
     }
 
     PaintBox* box = nullptr;
@@ -267,23 +294,7 @@ void DiagramsWindowTest::computesOnceForEachChoiceNotInEveryPaint() {
     for (auto& storeys : frame.BeamLoad)
         storeys.fill(1);
     frame = Analysed(frame);
-    const ElasticSections sections;
-    TfrmDiagrams diagrams(frame, sections);
-    CaughtErrorBoxes boxes;
-    diagrams.Open();
-    QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
-    diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Elastic");
-    QCOMPARE(boxes.texts.size(), 1);
-    PaintBox* drawing = diagrams.findChild<PaintBox*>("pbDiagram");
-    int paints = 0;
-    connect(drawing, &PaintBox::paint, [&] { ++paints; });
-    for (int i = 0; i < 3; ++i) {
-        drawing->repaint();
-        diagrams.resize(diagrams.width() + 10, diagrams.height());
-    }
-    QTRY_VERIFY(paints >= 3);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(boxes.texts.size(), 1);
+    failsOnceWhenChosen(frame, "cbAnalysis", "Elastic");
 }
 
 void DiagramsWindowTest::drawsTheElasticDiagramsWithTheSectionsGiven() {
@@ -312,6 +323,65 @@ void DiagramsWindowTest::drawsTheElasticDiagramsWithTheSectionsGiven() {
     };
     QVERIFY(second.contains(beamEnd(sections)));
     QVERIFY(!second.contains(beamEnd(ElasticSections{})));
+}
+
+void DiagramsWindowTest::drawsTheLateralCaseWithTheMethodChosen() {
+    QTemporaryDir dir;
+    FrameModel frame = Analysed(StartUpFrame());
+    frame.LateralLoad[1] = 2000;
+    frame.LateralLoad[3] = 1000;
+    const ElasticSections sections;
+    TfrmDiagrams diagrams(frame, sections);
+    diagrams.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
+    auto* loadCase = diagrams.findChild<QComboBox*>("cbCase");
+    auto* method = diagrams.findChild<QComboBox*>("cbMethod");
+    QCOMPARE(loadCase->currentText(), QString("Beam loads"));
+    QVERIFY(!method->isEnabled());
+    exportAs(&diagrams, "btnSvg", dir.filePath("beams.svg"));
+
+    // Each choice is drawn at once: the case, then the other method, then both analyses.
+    box = diagrams.findChild<PaintBox*>("pbDiagram");
+    connect(box, &PaintBox::paint, [this] { ++diagramPaints; });
+    const auto drawn = [&](const std::function<void()>& choose, const QString& name) {
+        diagramPaints = 0;
+        choose();
+        [&] { QTRY_VERIFY(diagramPaints > 0); }();
+        exportAs(&diagrams, "btnSvg", dir.filePath(name));
+        return svgTexts(dir.filePath(name));
+    };
+    const auto columnTop = [&](LateralMethod m) {
+        return QString::fromStdString(DiagramValueText(SolveLateral(frame, m).Column[1][5].MTop));
+    };
+    const QStringList portal = drawn([&] { loadCase->setCurrentText("Lateral"); }, "portal.svg");
+    QVERIFY(method->isEnabled());
+    QVERIFY(portal.contains(LateralCaseLine()));
+    QVERIFY(portal.filter("portal method").size() == 1);
+    QVERIFY(portal.contains(columnTop(LateralMethod::Portal)));
+    const QStringList cantilever =
+        drawn([&] { method->setCurrentText("Cantilever"); }, "cantilever.svg");
+    QVERIFY(cantilever.filter("cantilever method").size() == 1);
+    QVERIFY(cantilever.contains(columnTop(LateralMethod::Cantilever)));
+    const QStringList both = drawn(
+        [&] { diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Both"); }, "both.svg");
+    QVERIFY(both.filter("cantilever method").size() == 1 &&
+            both.contains("elastic (direct stiffness)"));
+
+    // Back to the beam loads: the drawing of before, method or not.
+    diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Approximate");
+    loadCase->setCurrentText("Beam loads");
+    QVERIFY(!method->isEnabled());
+    exportAs(&diagrams, "btnSvg", dir.filePath("beams again.svg"));
+    QFile before(dir.filePath("beams.svg")), after(dir.filePath("beams again.svg"));
+    QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before.readAll());
+}
+
+void DiagramsWindowTest::computesTheLateralCaseOnChoosingItNotInEveryPaint() {
+    // The lateral methods overflow on forces this large, and say so once, when chosen.
+    FrameModel frame = Analysed(StartUpFrame());
+    frame.LateralLoad[1] = frame.LateralLoad[2] = 1e308;
+    failsOnceWhenChosen(frame, "cbCase", "Lateral");
 }
 
 QTEST_MAIN(DiagramsWindowTest)

@@ -5,10 +5,13 @@
 
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
+#include "lateral/LateralComparison.h"
+#include "lateral/LateralMethods.h"
 #include "model/Analysis.h"
 #include "results/ResultsTable.h"
 #include "support/TestFrames.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,6 +33,13 @@ FrameModel analysed(int axes, int storeys) {
     for (int i = 1; i <= MaxCount; ++i)
         m.SpanLength[i] = m.StoreyHeight[i] = i < 5 ? 4 : 3;
     return Analysed(m);
+}
+
+// The frame with the same lateral force at every level.
+FrameModel withLateralForce(FrameModel m, double force) {
+    for (int k = 1; k <= m.StoreyCount; ++k)
+        m.LateralLoad[k] = force;
+    return m;
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -197,6 +207,23 @@ QStringList inkFaults(const QImage& image) {
         }
     }
     return faults;
+}
+
+QString ratioText(const ComparedValue& v, int& unsafe) {
+    if (!v.Ratio)
+        return "-";
+    const bool marked = *v.Ratio < UnsafeRatio;
+    unsafe += marked;
+    return QString::fromStdString(FormatRatio(*v.Ratio, '.')) + (marked ? " *" : "");
+}
+
+// The beam loads' unsafe ratios, which the elastic check's table marks the same way.
+int beamLoadUnsafe(const FrameModel& m) {
+    const ElasticResults elastic = SolveElastic(m, ElasticSections{});
+    int unsafe = 0;
+    for (const ComparisonRow& row : ComparisonRows(CompareWithApproximate(m, elastic), elastic))
+        unsafe += row.Ratio && *row.Ratio < UnsafeRatio;
+    return unsafe;
 }
 
 } // namespace
@@ -382,6 +409,119 @@ private slots:
         const Read wide = report(Analysed(FrameOf({40, 40, 40, 40, 40}, {0.5})));
         const auto widePages = pagesWith(wide, true).size();
         QVERIFY2(widePages > 1 && widePages <= 40, qPrintable(QString::number(widePages)));
+    }
+
+    // A frame without lateral forces has the report it had before they existed: the start-up
+    // frame's pages, taken then, pixel for pixel as poppler draws them. Not the PDF's bytes:
+    // besides its creation time they differ from run to run in the order of the fonts embedded.
+    void aFrameWithoutLateralForcesHasTheReportOfBefore() {
+        const Read r = report(analysed(4, 5));
+        QCOMPARE(r.pages, 6);
+        const QString prefix = r.dir->filePath("page");
+        run("pdftoppm", {"-r", "100", r.pdf, prefix});
+        QCryptographicHash pixels(QCryptographicHash::Sha256);
+        for (int page = 1; page <= r.pages; ++page) {
+            QFile image(prefix + QString("-%1.ppm").arg(page));
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            pixels.addData(image.readAll());
+        }
+        QCOMPARE(pixels.result().toHex(),
+                 QByteArray("ad49f2e44e613c9f7d8a40abf32aa8b3e423ac374126f8951587b191752a4127"));
+    }
+
+    // The hand check of two column lines and one storey (6 m by 4 m, 1000 kg at the top), where
+    // both methods give the same, as the tables show it.
+    void lateralSectionGivesTheForcesBothMethodsAndTheDiagram() {
+        FrameModel m = Analysed(FrameOf({6}, {4}));
+        m.LateralLoad[1] = 1000;
+        const Read r = report(m);
+        for (const char* text : {"Lateral loads", "Lateral forces and storey shears",
+                                 "Portal method", "Cantilever method",
+                                 "Bending moment diagram, lateral loads, portal method and "
+                                 "elastic"})
+            QVERIFY2(r.text.contains(text), text);
+        QCOMPARE(r.text.count(QRegularExpression("\\n\\s*1\\s+1000\\s+1000\\s*\\n")), 1);
+        for (const char* row : {"beam 1-2\\s+1000\\s+-1000\\s+-333\\.333\\s+-500\\n",
+                                "column 1\\s+-1000\\s+1000\\s+-500\\s+-333\\.333\\n",
+                                "column 2\\s+-1000\\s+1000\\s+-500\\s+333\\.333\\n"})
+            QVERIFY2(r.text.count(QRegularExpression(row)) == 2, row);
+    }
+
+    // Every member of every storey once in each method's tables of results and of ratios, the
+    // tables split with their headings, and the lateral pages as black on white as the others.
+    void lateralSectionOfALargeFrame() {
+        const Read r = report(withLateralForce(analysed(20, 20), 500));
+        const QString section = r.text.mid(r.text.indexOf("Lateral forces and storey shears"));
+        QCOMPARE(section.count(QRegularExpression("beam \\d+-\\d+\\s")), 4 * 19 * 20);
+        QCOMPARE(section.count(QRegularExpression("column \\d+\\s")), 4 * 20 * 20);
+        QVERIFY(section.contains("Portal method (continued)"));
+        for (int page : pagesWith(r, false))
+            if (pageTexts(r)[page - 1].contains("Portal method")) {
+                const QStringList faults = inkFaults(pageImage(r, page));
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join("; ")));
+            }
+    }
+
+    // Each method's worst ratio of every kind, and its ratios, the unsafe ones marked in bold and
+    // with a star that the note explains.
+    void lateralComparisonGivesEachMethodsRatios() {
+        const FrameModel m = withLateralForce(analysed(4, 5), 800);
+        const Read r = report(m);
+        const QString section = r.flat.mid(r.flat.indexOf("Lateral loads"));
+        const ElasticLoads loads = LateralLoadsOf(m);
+        ElasticSolver solver;
+        const ElasticResults elastic =
+            solver.SolveCases(m, ElasticSections{}, std::span(&loads, 1)).front();
+        QStringList ratios;
+        int unsafe = 0;
+        for (LateralMethod method : {LateralMethod::Portal, LateralMethod::Cantilever}) {
+            const LateralComparison c = CompareLateral(SolveLateral(m, method), elastic);
+            for (int kind = 0; kind < LateralKindCount; ++kind) {
+                const auto worst = FindWorstRatio(c, LateralKind(kind));
+                const QString text = worst
+                                         ? QString::fromStdString(WorstRatioText(*worst, '.'))
+                                         : QString(RatioKindName(LateralKind(kind))) + ": no ratio";
+                QVERIFY2(section.contains(text), qPrintable(text));
+            }
+            for (int k = 1; k <= 5; ++k) {
+                for (int j = 1; j < 4; ++j)
+                    ratios << ratioText(c.At(LateralKind::BeamMoment, j, k), unsafe);
+                for (int i = 1; i <= 4; ++i)
+                    for (LateralKind kind : {LateralKind::ColumnMoment, LateralKind::ColumnShear,
+                                             LateralKind::ColumnAxialForce})
+                        ratios << ratioText(c.At(kind, i, k), unsafe);
+            }
+        }
+        // The portal method leaves the interior columns between equal spans without axial force.
+        QVERIFY(unsafe > 0);
+        QString read;
+        for (const QString& line :
+             r.text.mid(r.text.indexOf("Portal method / elastic")).split('\n'))
+            if (const auto row =
+                    QRegularExpression("(beam|column) \\d(-\\d)?((\\s+(-|\\d+\\.\\d\\d( \\*)?))+)$")
+                        .match(line);
+                row.hasMatch())
+                read += row.captured(3);
+        QCOMPARE(read.simplified(), ratios.join(' '));
+        int bold = 0;
+        for (const Fragment& f : fragments(r))
+            if (f.text.endsWith(" *")) {
+                QVERIFY2(f.bold, qPrintable(f.text));
+                ++bold;
+            }
+        QCOMPARE(bold, unsafe + beamLoadUnsafe(m));
+        QVERIFY(section.contains("* Ratio below 0.9: the approximate value is on the unsafe side "
+                                 "by more than 10%."));
+    }
+
+    // Where the lateral methods refuse the frame, the section says why, once, in its own words.
+    void lateralAnalysisThatCannotBeMadeIsExplained() {
+        FrameModel m = analysed(4, 5);
+        m.SpanLength[3] = 0;
+        m.LateralLoad[2] = 1000;
+        const Read r = report(Analysed(m));
+        QCOMPARE(r.flat.count("The lateral analysis cannot be made: span 3 is 0 m"), 1);
+        QVERIFY(!r.flat.contains("Portal method"));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QScreen>
 #include <QTemporaryFile>
 
@@ -63,7 +64,7 @@ private slots:
     void resultsWindowIsShrunkToTheScreen();
     void editorsThatFitKeepTheirSize();
     void elasticCheckIsShrunkToTheScreen();
-    void diagramsWindowIsShrunkToTheScreenWithItsButtons();
+    void diagramsWindowIsShrunkToTheScreenWithItsButtonsAndLists();
 };
 
 void ScreenFitTest::init() {
@@ -137,11 +138,12 @@ void ScreenFitTest::elasticCheckIsShrunkToTheScreen() {
     checkFitted(seen);
 }
 
-void ScreenFitTest::diagramsWindowIsShrunkToTheScreenWithItsButtons() {
+void ScreenFitTest::diagramsWindowIsShrunkToTheScreenWithItsButtonsAndLists() {
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main));
     Placed seen;
     QList<QRect> buttons;
+    QStringList squeezed; // lists narrower than their longest entry
     const WhenModal<TfrmAnalys> results([&](TfrmAnalys* window) {
         QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
         auto* diagrams = window->findChild<TfrmDiagrams*>();
@@ -149,14 +151,20 @@ void ScreenFitTest::diagramsWindowIsShrunkToTheScreenWithItsButtons() {
         seen = placed(diagrams, QSize(900, 680));
         for (const QPushButton* button : diagrams->findChildren<QPushButton*>())
             buttons << QRect(button->mapTo(diagrams, QPoint(0, 0)), button->size());
+        for (const QComboBox* list : diagrams->findChildren<QComboBox*>()) {
+            buttons << QRect(list->mapTo(diagrams, QPoint(0, 0)), list->size());
+            if (list->width() < list->sizeHint().width())
+                squeezed << list->objectName();
+        }
         window->findChild<QAction*>("Close1")->trigger();
     });
     child<QPushButton>("btnAnalys")->click();
     QVERIFY(results.acted());
     checkFitted(seen);
-    QCOMPARE(buttons.size(), 6);
+    QCOMPARE(buttons.size(), 6 + 4); // and the lists
     for (const QRect& button : buttons)
         QVERIFY(QRect(QPoint(0, 0), seen.size).contains(button));
+    QCOMPARE(squeezed, QStringList());
 }
 
 int main(int argc, char* argv[]) {
