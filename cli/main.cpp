@@ -68,9 +68,11 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
     }
     std::string results, svg;
     try {
-        FrameFileContent content =
-            input.empty() ? FrameFileContent{StartupFrame(), {}}
-                          : ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source);
+        FrameFileContent content;
+        if (input.empty())
+            content.Frame = StartupFrame();
+        else
+            content = ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source);
         AnalyseFrame(content.Frame);
         const ElasticSections sections = content.Sections.value_or(ElasticSections{});
         std::optional<ElasticCheck> check;
