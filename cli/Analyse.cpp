@@ -2,6 +2,7 @@
 
 #include "cli/InputError.h"
 #include "elastic/ElasticSolver.h"
+#include "lateral/LateralMethods.h"
 #include "model/Analysis.h"
 
 #include <string>
@@ -23,9 +24,32 @@ void AnalyseFrame(FrameModel& model) {
     run(ComputeColumnResults, model, "column");
 }
 
-ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections) {
+std::optional<LateralAnalysis> RunLateralMethods(const FrameModel& frame) {
+    if (!HasLateralLoads(frame))
+        return std::nullopt;
     try {
-        ElasticCheck check{sections, SolveElastic(analysed, sections), {}};
+        return LateralAnalysis{SolveLateral(frame, LateralMethod::Portal),
+                               SolveLateral(frame, LateralMethod::Cantilever)};
+    } catch (const OverflowError& e) {
+        throw InputError(std::string("lateral analysis: ") + e.what());
+    }
+}
+
+ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections,
+                             const LateralAnalysis* lateral) {
+    try {
+        ElasticCheck check{sections, {}, {}, {}};
+        if (lateral) {
+            // Both load cases on one factorisation.
+            ElasticSolver solver;
+            ElasticLoadCases cases = SolveElasticCases(solver, analysed, sections);
+            check.Results = std::move(cases.BeamLoads);
+            check.Lateral = ElasticLateral{std::move(cases.LateralLoads), {}, {}};
+            check.Lateral->Portal = CompareLateral(lateral->Portal, check.Lateral->Results);
+            check.Lateral->Cantilever = CompareLateral(lateral->Cantilever, check.Lateral->Results);
+        } else {
+            check.Results = SolveElastic(analysed, sections);
+        }
         check.Comparison = CompareWithApproximate(analysed, check.Results);
         return check;
     } catch (const OverflowError& e) {

@@ -2,6 +2,9 @@
 
 #include "model/FrameModel.h"
 #include "results/ElasticOutput.h"
+#include "results/LateralOutput.h"
+
+#include <optional>
 
 namespace kestrum::cli {
 
@@ -9,9 +12,16 @@ namespace kestrum::cli {
 // names its stage: "beam analysis: Floating point overflow" or "column analysis: ...".
 void AnalyseFrame(FrameModel& model);
 
-// Solves the analysed frame and pairs it with its approximate results. Throws
-// ElasticDomainError for a frame or section outside the domain, and an InputError
-// "elastic check: Floating point overflow" for results beyond the double range.
-ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections);
+// Both quick methods under the frame's lateral loads; none for a frame without lateral loads.
+// Throws LateralDomainError for a frame outside the methods' domain, and an InputError
+// "lateral analysis: Floating point overflow" for results beyond the double range.
+std::optional<LateralAnalysis> RunLateralMethods(const FrameModel& frame);
+
+// Solves the analysed frame and pairs it with its approximate results; with lateral, also the
+// lateral load case on its own, paired with both methods. Throws ElasticDomainError for a frame
+// or section outside the domain, and an InputError "elastic check: Floating point overflow" for
+// results beyond the double range.
+ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& sections,
+                             const LateralAnalysis* lateral = nullptr);
 
 } // namespace kestrum::cli

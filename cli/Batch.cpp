@@ -97,6 +97,8 @@ private:
         try {
             worker.model = source_->ReadFrame(frame);
             AnalyseFrame(worker.model);
+            // Refuses a frame outside the lateral methods' domain in every format.
+            const std::optional<LateralAnalysis> lateral = RunLateralMethods(worker.model);
             worker.text.clear();
             switch (options_.format) {
             case OutputFormat::Text:
@@ -108,7 +110,8 @@ private:
                                      csvField(source_->Name(frame)) + ",");
                 break;
             case OutputFormat::Json:
-                AppendResultsJsonLine(worker.text, worker.model, source_->JsonName(frame));
+                AppendResultsJsonLine(worker.text, worker.model, source_->JsonName(frame),
+                                      lateral ? &*lateral : nullptr);
                 break;
             }
             std::swap(worker.text, frame.output);

@@ -75,10 +75,12 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
             content = ReadFrameFile(ReadWholeFile(input, MaxFrameFileSize), source);
         AnalyseFrame(content.Frame);
         const ElasticSections sections = content.Sections.value_or(ElasticSections{});
+        const std::optional<LateralAnalysis> lateral = RunLateralMethods(content.Frame);
+        const LateralAnalysis* lateralResults = lateral ? &*lateral : nullptr;
         std::optional<ElasticCheck> check;
         if (elastic)
-            check = RunElasticCheck(content.Frame, sections);
-        results = BuildResults(content.Frame, format, check ? &*check : nullptr);
+            check = RunElasticCheck(content.Frame, sections, lateralResults);
+        results = BuildResults(content.Frame, format, check ? &*check : nullptr, lateralResults);
         if (!diagram.quantity.empty()) {
             const DiagramQuantity quantity = Quantities.at(diagram.quantity);
             svg = DiagramSvg(

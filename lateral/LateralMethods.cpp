@@ -172,6 +172,13 @@ void fillBeamAxialForces(const FrameModel& f, LateralResults& r) {
 
 } // namespace
 
+bool HasLateralLoads(const FrameModel& frame) {
+    for (int k = 1; k <= frame.StoreyCount; ++k)
+        if (frame.LateralLoad[k] != 0)
+            return true;
+    return false;
+}
+
 void CheckLateralDomain(const FrameModel& frame) {
     if (const std::string fault = NonPositiveLength(frame); !fault.empty())
         throw LateralDomainError("Lateral analysis: " + fault);

@@ -19,6 +19,10 @@ public:
     using KestrumError::KestrumError;
 };
 
+// Whether some level of the frame has a lateral force other than zero: only then has the frame a
+// lateral load case to report.
+bool HasLateralLoads(const FrameModel& frame);
+
 // Throws LateralDomainError for the first span or storey height in range that is not above zero,
 // e.g. "Lateral analysis: span 3 is 0 m; every span must be longer than 0."
 void CheckLateralDomain(const FrameModel& frame);

@@ -166,13 +166,6 @@ void momentDiagram(ReportPages& pages, const FrameModel& m, const LateralResults
 
 } // namespace
 
-bool HasLateralLoads(const FrameModel& model) {
-    for (int k = 1; k <= model.StoreyCount; ++k)
-        if (model.LateralLoad[k] != 0)
-            return true;
-    return false;
-}
-
 void LateralPages(ReportPages& pages, const FrameModel& m, const ElasticSections& sections) {
     pages.Heading("Lateral loads");
     pages.Paragraph("Each level's force F acts at its left end, on column line 1, positive to "

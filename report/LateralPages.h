@@ -1,14 +1,11 @@
 #pragma once
 
+#include "lateral/LateralMethods.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
 #include "report/ReportPages.h"
 
 namespace kestrum {
-
-// Whether some level of the frame has a lateral force other than zero: only then does the report
-// have a section on the lateral loads.
-bool HasLateralLoads(const FrameModel& model);
 
 // The report's section on the lateral loads alone: the forces and storey shears, the portal and
 // cantilever methods' results storey by storey, each method's ratios to the elastic frame's

@@ -1,9 +1,7 @@
 #include "results/ElasticOutput.h"
 
-#include "framefile/JsonLists.h"
-#include "numeric/NumberText.h"
+#include "results/StoreyListObject.h"
 
-#include <cmath>
 #include <limits>
 
 namespace kestrum {
@@ -18,29 +16,6 @@ void appendSection(std::string& out, const char* name, double area, double inert
     AppendShortestNumber(out, inertia);
     out += "}";
 }
-
-// A ratio, or null for none (carried as NaN through the number lists).
-void appendRatio(std::string& out, double ratio) {
-    if (std::isnan(ratio))
-        out += "null";
-    else
-        AppendShortestNumber(out, ratio);
-}
-
-// An object of storey-list members, its members at indent + 2.
-struct ListObject {
-    std::string& out;
-    int storeys;
-    void open(const char* name) { out.append("    \"").append(name).append("\": {\n"); }
-    template <class Value>
-    void member(const char* name, int count, Value value, bool last,
-                NumberWriter write = AppendShortestNumber) {
-        out.append("      \"").append(name).append("\": ");
-        AppendStoreyLists(out, "      ", storeys, count, value, write);
-        out += last ? "\n" : ",\n";
-    }
-    void close(bool last) { out += last ? "    }\n" : "    },\n"; }
-};
 
 } // namespace
 
@@ -57,7 +32,7 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
     out.append(", \"axialDeformation\": ").append(s.AxialDeformation ? "true" : "false");
     out += "},\n";
 
-    ListObject o{out, m.StoreyCount};
+    StoreyListObject o{out, m.StoreyCount};
     const auto beam = [&](auto field) {
         return [&r, field](int j, int k) { return field(r.Beam[j][k]); };
     };
@@ -100,13 +75,15 @@ void AppendElasticJson(std::string& out, const FrameModel& m, const ElasticCheck
                 .Ratio.value_or(std::numeric_limits<double>::quiet_NaN());
         };
     };
-    o.member("beamSupportMoment", spans, ratio(RatioKind::BeamSupportMoment), false, appendRatio);
-    o.member("beamMidspanMoment", spans, ratio(RatioKind::BeamMidspanMoment), false, appendRatio);
-    o.member("beamShear", spans, ratio(RatioKind::BeamShear), false, appendRatio);
-    o.member("columnAxialForce", lines, ratio(RatioKind::ColumnAxialForce), false, appendRatio);
+    o.member("beamSupportMoment", spans, ratio(RatioKind::BeamSupportMoment), false, AppendRatio);
+    o.member("beamMidspanMoment", spans, ratio(RatioKind::BeamMidspanMoment), false, AppendRatio);
+    o.member("beamShear", spans, ratio(RatioKind::BeamShear), false, AppendRatio);
+    o.member("columnAxialForce", lines, ratio(RatioKind::ColumnAxialForce), false, AppendRatio);
     o.member("columnMomentIncrement", lines, ratio(RatioKind::ColumnMomentIncrement), true,
-             appendRatio);
-    o.close(true);
+             AppendRatio);
+    o.close(!check.Lateral);
+    if (check.Lateral)
+        AppendElasticLateralJson(out, m, *check.Lateral);
     out += "  }";
 }
 

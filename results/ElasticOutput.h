@@ -7,7 +7,9 @@
 #include "elastic/ElasticResults.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
+#include "results/LateralOutput.h"
 
+#include <optional>
 #include <string>
 
 namespace kestrum {
@@ -16,6 +18,7 @@ struct ElasticCheck {
     ElasticSections Sections;
     ElasticResults Results;
     ElasticComparison Comparison;
+    std::optional<ElasticLateral> Lateral; // for a frame with lateral loads
 };
 
 // ",\n  \"elastic\": {...}", to follow the JSON's "results" member.

@@ -1,5 +1,6 @@
 #include "numeric/NumberText.h"
 #include "results/ElasticOutput.h"
+#include "results/LateralOutput.h"
 #include "results/ResultsFormats.h"
 
 #include <optional>
@@ -9,11 +10,12 @@ namespace kestrum {
 
 namespace {
 
-// What a row's field is made from: the frame, the elastic check when there is one, and the row's
-// member, a span for a beam and a column line for a column segment.
+// What a row's field is made from: the frame, the elastic check and the lateral load case when
+// there are, and the row's member, a span for a beam and a column line for a column segment.
 struct CsvRow {
     const FrameModel& m;
     const ElasticCheck* elastic;
+    const LateralAnalysis* lateral;
     int member;
     int storey;
 };
@@ -92,12 +94,53 @@ constexpr CsvColumn ElasticColumns[] = {
     {"elastic_bottom_moment_kgm", nullptr, elasticColumn<&ElasticColumn::MBottom>},
 };
 
+// A quick lateral method's member forces, named as in its own comparison table.
+template <LateralResults LateralAnalysis::*Method, double LateralBeam::*Value>
+CsvValue lateralBeam(const CsvRow& r) {
+    return (r.lateral->*Method).Beam[r.member][r.storey].*Value;
+}
+template <LateralResults LateralAnalysis::*Method, double LateralColumn::*Value>
+CsvValue lateralColumn(const CsvRow& r) {
+    return (r.lateral->*Method).Column[r.member][r.storey].*Value;
+}
+
+// Each method's beam columns, then its column segments'.
+constexpr CsvColumn LateralColumns[] = {
+    {"portal_m_left_kgm", lateralBeam<&LateralAnalysis::Portal, &LateralBeam::MLeft>, nullptr},
+    {"portal_m_right_kgm", lateralBeam<&LateralAnalysis::Portal, &LateralBeam::MRight>, nullptr},
+    {"portal_v_left_kg", lateralBeam<&LateralAnalysis::Portal, &LateralBeam::VLeft>, nullptr},
+    {"portal_v_right_kg", lateralBeam<&LateralAnalysis::Portal, &LateralBeam::VRight>, nullptr},
+    {"portal_t_kg", lateralBeam<&LateralAnalysis::Portal, &LateralBeam::T>, nullptr},
+    {"portal_n_kg", nullptr, lateralColumn<&LateralAnalysis::Portal, &LateralColumn::N>},
+    {"portal_m_top_kgm", nullptr, lateralColumn<&LateralAnalysis::Portal, &LateralColumn::MTop>},
+    {"portal_m_bottom_kgm", nullptr,
+     lateralColumn<&LateralAnalysis::Portal, &LateralColumn::MBottom>},
+    {"portal_v_kg", nullptr, lateralColumn<&LateralAnalysis::Portal, &LateralColumn::V>},
+    {"cantilever_m_left_kgm", lateralBeam<&LateralAnalysis::Cantilever, &LateralBeam::MLeft>,
+     nullptr},
+    {"cantilever_m_right_kgm", lateralBeam<&LateralAnalysis::Cantilever, &LateralBeam::MRight>,
+     nullptr},
+    {"cantilever_v_left_kg", lateralBeam<&LateralAnalysis::Cantilever, &LateralBeam::VLeft>,
+     nullptr},
+    {"cantilever_v_right_kg", lateralBeam<&LateralAnalysis::Cantilever, &LateralBeam::VRight>,
+     nullptr},
+    {"cantilever_t_kg", lateralBeam<&LateralAnalysis::Cantilever, &LateralBeam::T>, nullptr},
+    {"cantilever_n_kg", nullptr, lateralColumn<&LateralAnalysis::Cantilever, &LateralColumn::N>},
+    {"cantilever_m_top_kgm", nullptr,
+     lateralColumn<&LateralAnalysis::Cantilever, &LateralColumn::MTop>},
+    {"cantilever_m_bottom_kgm", nullptr,
+     lateralColumn<&LateralAnalysis::Cantilever, &LateralColumn::MBottom>},
+    {"cantilever_v_kg", nullptr, lateralColumn<&LateralAnalysis::Cantilever, &LateralColumn::V>},
+};
+
 // The groups of columns a run writes, in order: the frame's always, the others with their
 // analysis.
-template <class Each> void forEachGroup(bool elastic, Each each) {
+template <class Each> void forEachGroup(bool elastic, bool lateral, Each each) {
     each(FrameColumns);
     if (elastic)
         each(ElasticColumns);
+    if (lateral)
+        each(LateralColumns);
 }
 
 void appendValue(std::string& out, const CsvValue& value) {
@@ -114,7 +157,7 @@ void appendRow(std::string& out, std::string_view prefix, const CsvRow& row,
                CsvField CsvColumn::*member) {
     out += prefix;
     bool first = true;
-    forEachGroup(row.elastic != nullptr, [&](const auto& columns) {
+    forEachGroup(row.elastic != nullptr, row.lateral != nullptr, [&](const auto& columns) {
         for (const CsvColumn& column : columns) {
             if (!first)
                 out += ',';
@@ -128,10 +171,11 @@ void appendRow(std::string& out, std::string_view prefix, const CsvRow& row,
 
 } // namespace
 
-void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool elastic) {
+void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool elastic,
+                            bool lateral) {
     out += leading;
     bool first = true;
-    forEachGroup(elastic, [&](const auto& columns) {
+    forEachGroup(elastic, lateral, [&](const auto& columns) {
         for (const CsvColumn& column : columns) {
             if (!first)
                 out += ',';
@@ -142,21 +186,22 @@ void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool ela
     out += '\n';
 }
 
-std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic) {
+std::string ResultsCsv(const FrameModel& m, const ElasticCheck* elastic,
+                       const LateralAnalysis* lateral) {
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (2 * m.AxisCount - 1) * 64);
-    AppendResultsCsvHeader(out, "", elastic != nullptr);
-    AppendResultsCsvRows(out, m, "", elastic);
+    AppendResultsCsvHeader(out, "", elastic != nullptr, lateral != nullptr);
+    AppendResultsCsvRows(out, m, "", elastic, lateral);
     return out;
 }
 
 void AppendResultsCsvRows(std::string& out, const FrameModel& m, std::string_view prefix,
-                          const ElasticCheck* elastic) {
+                          const ElasticCheck* elastic, const LateralAnalysis* lateral) {
     for (int k = 1; k <= m.StoreyCount; ++k) {
         for (int j = 1; j <= m.AxisCount - 1; ++j)
-            appendRow(out, prefix, {m, elastic, j, k}, &CsvColumn::beam);
+            appendRow(out, prefix, {m, elastic, lateral, j, k}, &CsvColumn::beam);
         for (int i = 1; i <= m.AxisCount; ++i)
-            appendRow(out, prefix, {m, elastic, i, k}, &CsvColumn::column);
+            appendRow(out, prefix, {m, elastic, lateral, i, k}, &CsvColumn::column);
     }
 }
 

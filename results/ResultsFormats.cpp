@@ -11,13 +11,13 @@ std::string ResultsText(const FrameModel& model) {
     return BuildResultsText(table);
 }
 
-std::string BuildResults(const FrameModel& model, OutputFormat format,
-                         const ElasticCheck* elastic) {
+std::string BuildResults(const FrameModel& model, OutputFormat format, const ElasticCheck* elastic,
+                         const LateralAnalysis* lateral) {
     switch (format) {
     case OutputFormat::Csv:
-        return ResultsCsv(model, elastic);
+        return ResultsCsv(model, elastic, lateral);
     case OutputFormat::Json:
-        return ResultsJson(model, elastic);
+        return ResultsJson(model, elastic, lateral);
     case OutputFormat::Text:
         break;
     }

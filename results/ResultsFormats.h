@@ -10,6 +10,7 @@
 namespace kestrum {
 
 struct ElasticCheck;
+struct LateralAnalysis;
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -18,31 +19,40 @@ std::string ResultsText(const FrameModel& model);
 
 // A header line, then per storey (top first) a line per beam and a line per column segment, each
 // with its storey, span or column line, its inputs and its results, in the units the header names.
-// With the elastic check, each line goes on with its elastic values and ratios.
-std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr);
+// With the elastic check, each line goes on with its elastic values and ratios; with the lateral
+// load case, then with both quick methods' results.
+std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr,
+                       const LateralAnalysis* lateral = nullptr);
 
 // The units, the frame (a frame file in full) and every result as lists per storey; with the
-// elastic check, its member "elastic" after them.
-std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
+// lateral load case, the member "lateral" after them; with the elastic check, its member "elastic"
+// last.
+std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr,
+                        const LateralAnalysis* lateral = nullptr);
 
 // The header line of ResultsCsv, the column names after leading; with the elastic check's columns
-// where elastic is true.
-void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool elastic);
+// where elastic is true, with the quick lateral methods' where lateral is.
+void AppendResultsCsvHeader(std::string& out, std::string_view leading, bool elastic,
+                            bool lateral = false);
 
 // The rows of ResultsCsv without its header, each line started with prefix: the single frame's
 // and the batch's, whose rows start with the frame.
 void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string_view prefix,
-                          const ElasticCheck* elastic = nullptr);
+                          const ElasticCheck* elastic = nullptr,
+                          const LateralAnalysis* lateral = nullptr);
 
 void AppendResultsJson(std::string& out, const FrameModel& model,
-                       const ElasticCheck* elastic = nullptr);
+                       const ElasticCheck* elastic = nullptr,
+                       const LateralAnalysis* lateral = nullptr);
 
 // ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
 // of JSON Lines.
-void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input);
+void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input,
+                           const LateralAnalysis* lateral = nullptr);
 
 // The text form never carries the elastic check.
 std::string BuildResults(const FrameModel& model, OutputFormat format,
-                         const ElasticCheck* elastic = nullptr);
+                         const ElasticCheck* elastic = nullptr,
+                         const LateralAnalysis* lateral = nullptr);
 
 } // namespace kestrum

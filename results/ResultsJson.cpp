@@ -1,6 +1,7 @@
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
 #include "results/ElasticOutput.h"
+#include "results/LateralOutput.h"
 #include "results/ResultsFormats.h"
 
 #include <algorithm>
@@ -45,23 +46,26 @@ void joinLines(std::string& out, std::size_t from, std::size_t to) {
 
 } // namespace
 
-std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
+std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic,
+                        const LateralAnalysis* lateral) {
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
-    AppendResultsJson(out, m, elastic);
+    AppendResultsJson(out, m, elastic, lateral);
     return out;
 }
 
-void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input) {
+void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input,
+                           const LateralAnalysis* lateral) {
     out.append("{\"input\": ").append(input).append(", ");
     const std::size_t members = out.size();
-    AppendResultsJson(out, m);
+    AppendResultsJson(out, m, nullptr, lateral);
     // The line has opened the object: its members follow without their own opening brace.
     joinLines(out, members + 1, members);
     out += '\n';
 }
 
-void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic) {
+void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic,
+                       const LateralAnalysis* lateral) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     out += "{\n";
@@ -84,6 +88,8 @@ void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck
         out, "columnMoment", storeys, m.AxisCount,
         [&](int i, int k) { return m.ColumnMoment[i][k]; }, true);
     out += "  }";
+    if (lateral)
+        AppendLateralJson(out, m, *lateral);
     if (elastic)
         AppendElasticJson(out, m, *elastic);
     out += "\n}\n";

@@ -7,6 +7,7 @@ with a diagram, then as batches of frame files and of JSON Lines in every format
 standard error, the exit status and every file written must match.
 
 Usage: compare-cli-outputs.py BEFORE AFTER [--examples DIR] [--frames N] [--seed S]
+                              [--without-lateral-loads]
 """
 
 import argparse
@@ -19,7 +20,7 @@ import tempfile
 from pathlib import Path
 
 
-def random_frame(rng):
+def random_frame(rng, lateral_loads=True):
     axes = rng.randint(2, 20)
     storeys = rng.randint(1, 20)
 
@@ -45,7 +46,10 @@ def random_frame(rng):
         "loads": [one_or_list(axes - 1, 100, 5000) for _ in range(storeys)],
     }
     if rng.random() < 0.3:
-        frame["lateralLoads"] = one_or_list(storeys, -3000, 3000)
+        lateral = one_or_list(storeys, -3000, 3000)
+        # Drawn either way: the frames are otherwise the same with and without lateral loads.
+        if lateral_loads:
+            frame["lateralLoads"] = lateral
     if rng.random() < 0.4:
         frame["sections"] = {
             "E": rng.choice([2.1e9, 3e9, 2.5e10]),
@@ -102,6 +106,8 @@ def main():
     parser.add_argument("--examples", default=Path(__file__).resolve().parent.parent / "examples")
     parser.add_argument("--frames", type=int, default=100)
     parser.add_argument("--seed", type=int, default=20261216)
+    parser.add_argument("--without-lateral-loads", action="store_true",
+                        help="random frames without lateral loads, for a change to their output")
     options = parser.parse_args()
 
     rng = random.Random(options.seed)
@@ -115,7 +121,7 @@ def main():
             names.append(example.name)
         lines = []
         for n in range(options.frames):
-            frame = random_frame(rng)
+            frame = random_frame(rng, not options.without_lateral_loads)
             name = f"random-{n:03}.json"
             (frames / name).write_text(json.dumps(frame, indent=2) + "\n")
             names.append(name)
