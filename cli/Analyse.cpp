@@ -1,7 +1,6 @@
 #include "cli/Analyse.h"
 
 #include "cli/InputError.h"
-#include "elastic/ElasticSolver.h"
 #include "model/Analysis.h"
 
 #include <string>
@@ -31,6 +30,21 @@ ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& 
     } catch (const OverflowError& e) {
         throw InputError(std::string("elastic check: ") + e.what());
     }
+}
+
+CombinationsCheck RunCombinations(ElasticSolver& solver, const FrameFileContent& content,
+                                  std::optional<LateralMethod> method) {
+    CombinationsCheck check;
+    check.Combinations = content.Combinations.value_or(En1990Combinations());
+    check.Method = method.value_or(content.Lateral.value_or(LateralMethod::Portal));
+    try {
+        check.Analysis =
+            AnalyseCombinations(solver, content.Frame, content.Sections.value_or(ElasticSections{}),
+                                check.Combinations, check.Method);
+    } catch (const OverflowError& e) {
+        throw InputError(std::string("load combinations: ") + e.what());
+    }
+    return check;
 }
 
 } // namespace kestrum::cli

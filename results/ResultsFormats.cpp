@@ -1,5 +1,6 @@
 #include "results/ResultsFormats.h"
 
+#include "results/CombinationsOutput.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
@@ -11,13 +12,13 @@ std::string ResultsText(const FrameModel& model) {
     return BuildResultsText(table);
 }
 
-std::string BuildResults(const FrameModel& model, OutputFormat format,
-                         const ElasticCheck* elastic) {
+std::string BuildResults(const FrameModel& model, OutputFormat format, const ElasticCheck* elastic,
+                         const CombinationsCheck* combinations) {
     switch (format) {
     case OutputFormat::Csv:
-        return ResultsCsv(model, elastic);
+        return combinations ? CombinationsCsv(model, *combinations) : ResultsCsv(model, elastic);
     case OutputFormat::Json:
-        return ResultsJson(model, elastic);
+        return ResultsJson(model, elastic, combinations);
     case OutputFormat::Text:
         break;
     }

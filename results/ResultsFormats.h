@@ -10,6 +10,7 @@
 namespace kestrum {
 
 struct ElasticCheck;
+struct CombinationsCheck;
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -22,8 +23,10 @@ std::string ResultsText(const FrameModel& model);
 std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr);
 
 // The units, the frame (a frame file in full) and every result as lists per storey; with the
-// elastic check, its member "elastic" after them.
-std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr);
+// elastic check, its member "elastic" after them; with the load combinations, their member
+// "combinations" last.
+std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr,
+                        const CombinationsCheck* combinations = nullptr);
 
 // The header line of ResultsCsv, the column names after leading; with the elastic check's columns
 // where elastic is true.
@@ -35,14 +38,18 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string
                           const ElasticCheck* elastic = nullptr);
 
 void AppendResultsJson(std::string& out, const FrameModel& model,
-                       const ElasticCheck* elastic = nullptr);
+                       const ElasticCheck* elastic = nullptr,
+                       const CombinationsCheck* combinations = nullptr);
 
 // ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
 // of JSON Lines.
-void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input);
+void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input,
+                           const CombinationsCheck* combinations = nullptr);
 
-// The text form never carries the elastic check.
+// The text form never carries the elastic check nor the combinations; with the combinations, the
+// CSV is their table (CombinationsCsv) instead of the results'.
 std::string BuildResults(const FrameModel& model, OutputFormat format,
-                         const ElasticCheck* elastic = nullptr);
+                         const ElasticCheck* elastic = nullptr,
+                         const CombinationsCheck* combinations = nullptr);
 
 } // namespace kestrum

@@ -1,5 +1,6 @@
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
+#include "results/CombinationsOutput.h"
 #include "results/ElasticOutput.h"
 #include "results/ResultsFormats.h"
 
@@ -45,23 +46,26 @@ void joinLines(std::string& out, std::size_t from, std::size_t to) {
 
 } // namespace
 
-std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic) {
+std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic,
+                        const CombinationsCheck* combinations) {
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
-    AppendResultsJson(out, m, elastic);
+    AppendResultsJson(out, m, elastic, combinations);
     return out;
 }
 
-void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input) {
+void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input,
+                           const CombinationsCheck* combinations) {
     out.append("{\"input\": ").append(input).append(", ");
     const std::size_t members = out.size();
-    AppendResultsJson(out, m);
+    AppendResultsJson(out, m, nullptr, combinations);
     // The line has opened the object: its members follow without their own opening brace.
     joinLines(out, members + 1, members);
     out += '\n';
 }
 
-void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic) {
+void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic,
+                       const CombinationsCheck* combinations) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     out += "{\n";
@@ -86,6 +90,8 @@ void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck
     out += "  }";
     if (elastic)
         AppendElasticJson(out, m, *elastic);
+    if (combinations)
+        AppendCombinationsJson(out, m, *combinations);
     out += "\n}\n";
 }
 
