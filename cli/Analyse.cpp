@@ -57,4 +57,19 @@ ElasticCheck RunElasticCheck(const FrameModel& analysed, const ElasticSections& 
     }
 }
 
+CombinationsCheck RunCombinations(ElasticSolver& solver, const FrameFileContent& content,
+                                  std::optional<LateralMethod> method) {
+    CombinationsCheck check;
+    check.Combinations = content.Combinations.value_or(En1990Combinations());
+    check.Method = method.value_or(content.Lateral.value_or(LateralMethod::Portal));
+    try {
+        check.Analysis =
+            AnalyseCombinations(solver, content.Frame, content.Sections.value_or(ElasticSections{}),
+                                check.Combinations, check.Method);
+    } catch (const OverflowError& e) {
+        throw InputError(std::string("load combinations: ") + e.what());
+    }
+    return check;
+}
+
 } // namespace kestrum::cli

@@ -6,12 +6,15 @@
 #include "cli/BatchSink.h"
 #include "cli/BatchSource.h"
 #include "framefile/FrameFile.h"
+#include "results/CombinationsOutput.h"
+#include "results/CsvField.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestrum::cli {
@@ -21,25 +24,12 @@ namespace {
 // The largest results file, so that no worker's buffer grows during a batch.
 constexpr std::size_t ResultsTextCapacity = 64 * 1024;
 
-// A field of CSV, quoted when it holds a comma, a quote or a line break.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
 // What each worker thread keeps from frame to frame.
 struct Worker {
-    FrameModel model;
+    FrameFileContent content;
     TextTable table;
     std::string text;
+    ElasticSolver solver; // the combinations' factorisation, kept for a next frame of its shape
 };
 
 // Runs the pipeline from the source to the sink, analysing each frame on the way, and counts.
@@ -84,7 +74,9 @@ private:
         if (options_.format == OutputFormat::Text)
             return MakeTextFolderSink(options_.output, *source_, counted);
         std::string header;
-        if (options_.format == OutputFormat::Csv)
+        if (options_.format == OutputFormat::Csv && options_.combinations.wanted)
+            AppendCombinationsCsvHeader(header, "frame,");
+        else if (options_.format == OutputFormat::Csv)
             AppendResultsCsvHeader(header, "frame,", false);
         return MakeStreamSink(options_.output, header, counted);
     }
@@ -95,23 +87,35 @@ private:
             return;
         Worker& worker = workers_[static_cast<std::size_t>(w)];
         try {
-            worker.model = source_->ReadFrame(frame);
-            AnalyseFrame(worker.model);
+            worker.content = source_->ReadFrame(frame);
+            FrameModel& model = worker.content.Frame;
+            AnalyseFrame(model);
             // Refuses a frame outside the lateral methods' domain in every format.
-            const std::optional<LateralAnalysis> lateral = RunLateralMethods(worker.model);
+            const std::optional<LateralAnalysis> lateral = RunLateralMethods(model);
+            std::optional<CombinationsCheck> combined;
+            if (options_.combinations.wanted)
+                combined =
+                    RunCombinations(worker.solver, worker.content, options_.combinations.method);
             worker.text.clear();
             switch (options_.format) {
             case OutputFormat::Text:
-                FillResultsTable(worker.model, worker.table);
+                FillResultsTable(model, worker.table);
                 AppendResultsText(worker.text, worker.table);
                 break;
-            case OutputFormat::Csv:
-                AppendResultsCsvRows(worker.text, worker.model,
-                                     csvField(source_->Name(frame)) + ",");
+            case OutputFormat::Csv: {
+                std::string prefix;
+                AppendCsvField(prefix, source_->Name(frame));
+                prefix += ',';
+                if (combined)
+                    AppendCombinationsCsvRows(worker.text, model, *combined, prefix);
+                else
+                    AppendResultsCsvRows(worker.text, model, prefix);
                 break;
+            }
             case OutputFormat::Json:
-                AppendResultsJsonLine(worker.text, worker.model, source_->JsonName(frame),
-                                      lateral ? &*lateral : nullptr);
+                AppendResultsJsonLine(worker.text, model, source_->JsonName(frame),
+                                      lateral ? &*lateral : nullptr,
+                                      combined ? &*combined : nullptr);
                 break;
             }
             std::swap(worker.text, frame.output);

@@ -2,6 +2,7 @@
 
 // kestrum-cli's batch mode: many frames, each analysed on its own, results in input order.
 
+#include "cli/Analyse.h"
 #include "results/ResultsFormats.h"
 
 #include <string>
@@ -16,6 +17,7 @@ struct BatchOptions {
     // Text: the folder for the results files. CSV and JSON: the file, empty for standard output.
     std::string output;
     int jobs = 1;
+    CombinationsRequest combinations;
 };
 
 // The text results file of a frame file: its name with the extension ".txt".

@@ -45,8 +45,8 @@ public:
         return true;
     }
 
-    FrameModel ReadFrame(const BatchFrame& frame) const override {
-        return ReadFrameFile(ReadWholeFile(frame.file, MaxFrameFileSize), {}).Frame;
+    FrameFileContent ReadFrame(const BatchFrame& frame) const override {
+        return ReadFrameFile(ReadWholeFile(frame.file, MaxFrameFileSize), {});
     }
     std::string Name(const BatchFrame& frame) const override { return frame.file; }
     std::string JsonName(const BatchFrame& frame) const override {
@@ -104,8 +104,8 @@ public:
             lines_->Cancel();
     }
 
-    FrameModel ReadFrame(const BatchFrame& frame) const override {
-        return ReadFrameFile(frame.text, {}).Frame;
+    FrameFileContent ReadFrame(const BatchFrame& frame) const override {
+        return ReadFrameFile(frame.text, {});
     }
     std::string Name(const BatchFrame& frame) const override { return FormatInteger(frame.line); }
     std::string JsonName(const BatchFrame& frame) const override { return Name(frame); }

@@ -4,7 +4,7 @@
 
 #include "cli/Batch.h"
 #include "cli/BatchPipeline.h"
-#include "model/FrameModel.h"
+#include "framefile/FrameFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +34,8 @@ public:
     virtual bool Read(BatchFrame& frame) = 0;
     virtual void Cancel() {}
 
-    // The frame as the frame reader reads it; on a worker thread.
-    virtual FrameModel ReadFrame(const BatchFrame& frame) const = 0;
+    // The frame file as the frame reader reads it; on a worker thread.
+    virtual FrameFileContent ReadFrame(const BatchFrame& frame) const = 0;
     // The frame's name in the results: its file as given, or its line number; and as a JSON value.
     virtual std::string Name(const BatchFrame& frame) const = 0;
     virtual std::string JsonName(const BatchFrame& frame) const = 0;

@@ -47,6 +47,8 @@ const std::map<std::string, DiagramAnalysis> Analyses = {
     {"approximate", DiagramAnalysis::Approximate},
     {"elastic", DiagramAnalysis::Elastic},
     {"both", DiagramAnalysis::Both}};
+const std::map<std::string, LateralMethod> LateralMethods = {
+    {"portal", LateralMethod::Portal}, {"cantilever", LateralMethod::Cantilever}};
 
 // The diagram a single frame's run also draws; none without a quantity.
 struct DiagramRequest {
@@ -56,7 +58,8 @@ struct DiagramRequest {
 };
 
 int runSingle(const std::string& input, OutputFormat format, const std::string& output,
-              bool elastic, const DiagramRequest& diagram) {
+              bool elastic, const CombinationsRequest& combinations,
+              const DiagramRequest& diagram) {
     const std::string source = input == "-" ? "standard input" : input;
     try {
         if (!input.empty() && !output.empty())
@@ -80,7 +83,13 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
         std::optional<ElasticCheck> check;
         if (elastic)
             check = RunElasticCheck(content.Frame, sections, lateralResults);
-        results = BuildResults(content.Frame, format, check ? &*check : nullptr, lateralResults);
+        std::optional<CombinationsCheck> combined;
+        if (combinations.wanted) {
+            ElasticSolver solver;
+            combined = RunCombinations(solver, content, combinations.method);
+        }
+        results = BuildResults(content.Frame, format, check ? &*check : nullptr, lateralResults,
+                               combined ? &*combined : nullptr);
         if (!diagram.quantity.empty()) {
             const DiagramQuantity quantity = Quantities.at(diagram.quantity);
             svg = DiagramSvg(
@@ -172,6 +181,18 @@ int main(int argc, char** argv) {
                  "Add the elastic check to one frame's results: the member \"elastic\" to json, "
                  "its columns to csv (the text stays the results file); the frame file's "
                  "\"sections\" size its members");
+    CLI::Option* combining = app.add_flag(
+        "--combinations", batch.combinations.wanted,
+        "Add the load combinations to the results, of one frame or a batch: the member "
+        "\"combinations\" to json; csv becomes their table, a line per combination and member "
+        "(the text stays the results file); the frame file's \"combinations\" (else the EN 1990 "
+        "preset) on its \"sections\"");
+    std::string lateralMethod;
+    app.add_option("--lateral-method", lateralMethod,
+                   "The combinations' quick method for the lateral loads, portal or cantilever, "
+                   "in place of the frame file's \"lateralMethod\"")
+        ->check(CLI::IsMember(LateralMethods))
+        ->needs(combining);
     DiagramRequest diagram;
     CLI::Option* drawing =
         app.add_option("--diagram", diagram.quantity,
@@ -192,6 +213,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         batch.format = formats.at(format);
+        if (!lateralMethod.empty())
+            batch.combinations.method = LateralMethods.at(lateralMethod);
+        if (elastic && batch.combinations.wanted && batch.format == OutputFormat::Csv)
+            throw CLI::ValidationError("--elastic and --combinations together need --format "
+                                       "json: the combinations' CSV is a table of its own");
         if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty()) {
             if (elastic)
                 throw CLI::ValidationError("--elastic checks one frame, not a batch");
@@ -206,5 +232,5 @@ int main(int argc, char** argv) {
     if (batch.frameFiles.size() > 1 || !batch.jsonLines.empty())
         return RunBatch(batch);
     return runSingle(batch.frameFiles.empty() ? std::string() : batch.frameFiles.front(),
-                     batch.format, batch.output, elastic, diagram);
+                     batch.format, batch.output, elastic, batch.combinations, diagram);
 }

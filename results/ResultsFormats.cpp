@@ -1,5 +1,6 @@
 #include "results/ResultsFormats.h"
 
+#include "results/CombinationsOutput.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 
@@ -12,12 +13,13 @@ std::string ResultsText(const FrameModel& model) {
 }
 
 std::string BuildResults(const FrameModel& model, OutputFormat format, const ElasticCheck* elastic,
-                         const LateralAnalysis* lateral) {
+                         const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
     switch (format) {
     case OutputFormat::Csv:
-        return ResultsCsv(model, elastic, lateral);
+        return combinations ? CombinationsCsv(model, *combinations)
+                            : ResultsCsv(model, elastic, lateral);
     case OutputFormat::Json:
-        return ResultsJson(model, elastic, lateral);
+        return ResultsJson(model, elastic, lateral, combinations);
     case OutputFormat::Text:
         break;
     }

@@ -11,6 +11,7 @@ namespace kestrum {
 
 struct ElasticCheck;
 struct LateralAnalysis;
+struct CombinationsCheck;
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -25,10 +26,11 @@ std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nu
                        const LateralAnalysis* lateral = nullptr);
 
 // The units, the frame (a frame file in full) and every result as lists per storey; with the
-// lateral load case, the member "lateral" after them; with the elastic check, its member "elastic"
-// last.
+// lateral load case, the member "lateral" after them; with the elastic check, its member "elastic";
+// with the load combinations, their member "combinations" last.
 std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr,
-                        const LateralAnalysis* lateral = nullptr);
+                        const LateralAnalysis* lateral = nullptr,
+                        const CombinationsCheck* combinations = nullptr);
 
 // The header line of ResultsCsv, the column names after leading; with the elastic check's columns
 // where elastic is true, with the quick lateral methods' where lateral is.
@@ -43,16 +45,20 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string
 
 void AppendResultsJson(std::string& out, const FrameModel& model,
                        const ElasticCheck* elastic = nullptr,
-                       const LateralAnalysis* lateral = nullptr);
+                       const LateralAnalysis* lateral = nullptr,
+                       const CombinationsCheck* combinations = nullptr);
 
 // ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
 // of JSON Lines.
 void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input,
-                           const LateralAnalysis* lateral = nullptr);
+                           const LateralAnalysis* lateral = nullptr,
+                           const CombinationsCheck* combinations = nullptr);
 
-// The text form never carries the elastic check.
+// The text form never carries the elastic check nor the combinations; with the combinations, the
+// CSV is their table (CombinationsCsv) instead of the results'.
 std::string BuildResults(const FrameModel& model, OutputFormat format,
                          const ElasticCheck* elastic = nullptr,
-                         const LateralAnalysis* lateral = nullptr);
+                         const LateralAnalysis* lateral = nullptr,
+                         const CombinationsCheck* combinations = nullptr);
 
 } // namespace kestrum

@@ -1,5 +1,6 @@
 #include "framefile/FrameFile.h"
 #include "framefile/JsonLists.h"
+#include "results/CombinationsOutput.h"
 #include "results/ElasticOutput.h"
 #include "results/LateralOutput.h"
 #include "results/ResultsFormats.h"
@@ -47,25 +48,25 @@ void joinLines(std::string& out, std::size_t from, std::size_t to) {
 } // namespace
 
 std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic,
-                        const LateralAnalysis* lateral) {
+                        const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
-    AppendResultsJson(out, m, elastic, lateral);
+    AppendResultsJson(out, m, elastic, lateral, combinations);
     return out;
 }
 
 void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input,
-                           const LateralAnalysis* lateral) {
+                           const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
     out.append("{\"input\": ").append(input).append(", ");
     const std::size_t members = out.size();
-    AppendResultsJson(out, m, nullptr, lateral);
+    AppendResultsJson(out, m, nullptr, lateral, combinations);
     // The line has opened the object: its members follow without their own opening brace.
     joinLines(out, members + 1, members);
     out += '\n';
 }
 
 void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic,
-                       const LateralAnalysis* lateral) {
+                       const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     out += "{\n";
@@ -92,6 +93,8 @@ void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck
         AppendLateralJson(out, m, *lateral);
     if (elastic)
         AppendElasticJson(out, m, *elastic);
+    if (combinations)
+        AppendCombinationsJson(out, m, *combinations);
     out += "\n}\n";
 }
 

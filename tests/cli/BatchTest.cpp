@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* Formats[] = {"text", "csv", "json"};
 
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 // Why a folder cannot be read as a file.
 #ifdef _WIN32
 constexpr const char* DirectoryReadFailure = "Permission denied";
@@ -57,14 +52,6 @@ std::string csvQuoted(const std::string& text) {
     for (const char c : text)
         field.append(c == '"' ? 2 : 1, c);
     return field.append("\"");
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
 }
 
 // Each JSON line matches the frame's single JSON results and names its input.

@@ -6,8 +6,10 @@
 #include "tests/support/Files.h"
 #include "tests/support/TestFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 #ifndef _WIN32
@@ -54,6 +56,21 @@ inline std::string frameText(int axes, int storeys, const std::string& loads) {
     return R"({"columnLines": )" + std::to_string(axes) + R"(, "storeys": )" +
            std::to_string(storeys) + R"(, "spanLengths": 4, "storeyHeights": 3, "loads": )" +
            loads + "}";
+}
+
+// The text with its line breaks turned into spaces: a frame file as a line of JSON Lines.
+inline std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The lines of a text, without their line feeds.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
 }
 
 struct Outcome {
