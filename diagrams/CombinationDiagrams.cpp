@@ -233,18 +233,20 @@ std::vector<MemberDiagram> CombinationDiagrams(const FrameModel& model,
 
 std::vector<std::string> CombinationCaseLines(std::span<const LoadCombination> combinations,
                                               std::size_t index, LateralMethod method) {
-    const std::string quick = method == LateralMethod::Portal ? "portal" : "cantilever";
+    // Each line no longer than the sections' in the key, which a window of the smallest size
+    // shows whole.
+    const std::string quick = std::string("approximate lateral forces by the ") +
+                              (method == LateralMethod::Portal ? "portal" : "cantilever") +
+                              " method";
     if (index == combinations.size())
         return {"Load case: the envelope of all " + FormatInteger(int(combinations.size())) +
                     " combinations",
-                "max and min over every combination and every pattern of Q; approximate "
-                "lateral forces by the " +
-                    quick + " method"};
+                "max and min over every combination and every pattern of Q", quick};
     const LoadCombination& c = combinations[index];
-    return {"Load case: combination \"" + c.Name + "\": \u03B3G = " + FormatNumber(c.G) +
-                ", \u03B3Q = " + FormatNumber(c.Q) + ", \u03B3W = " + FormatNumber(c.W),
-            "max and min over every pattern of Q; approximate lateral forces by the " + quick +
-                " method"};
+    return {"Load case: combination \"" + c.Name + "\"",
+            "\u03B3G = " + FormatNumber(c.G) + ", \u03B3Q = " + FormatNumber(c.Q) +
+                ", \u03B3W = " + FormatNumber(c.W) + "; max and min over every pattern of Q",
+            quick};
 }
 
 } // namespace kestrum

@@ -59,8 +59,7 @@ std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantit
         return {"cantilever method: hinges at mid-height of columns and mid-span of beams;",
                 "column axial forces in proportion to the distance from the columns' centroid"};
     case DiagramSource::CombinationApproximate:
-        return {"approximate combination: 0.1-span beams under the full loads, no patterns; "
-                "no beam axial force"};
+        return {"approximate combination: 0.1-span beams, full loads, no patterns"};
     case DiagramSource::Approximate:
         break;
     }

@@ -4,9 +4,11 @@
 #include "diagrams/CombinationDiagrams.h"
 
 #include "diagrams/DiagramFrame.h"
+#include "diagrams/DiagramLegend.h"
 #include "elastic/ElasticSolver.h"
 #include "support/TestFrames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -179,4 +181,23 @@ TEST(CombinationDiagrams, TheApproximateBeamMomentPassesThroughItsThreeValues) {
             EXPECT_EQ(at(d, 1), c.MBottom);
         }
     }
+}
+
+TEST(CombinationDiagrams, TheLegendsLinesAreNoLongerThanTheSectionsLine) {
+    // The sections' line is the longest the smallest window was made to show whole.
+    const auto length = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    const std::vector<std::string> key =
+        SourceKey(DiagramSource::CombinationElastic, DiagramQuantity::Moment, ElasticSections{});
+    const auto longest = length(key.back());
+    std::vector<LoadCombination> combinations = Asce7Combinations();
+    combinations.push_back({"1.35G + 1.05Q - 1.5W", 1.35, 1.05, -1.5});
+    for (LateralMethod method : {LateralMethod::Portal, LateralMethod::Cantilever})
+        for (std::size_t c = 0; c <= combinations.size(); ++c)
+            for (const std::string& line : CombinationCaseLines(combinations, c, method))
+                EXPECT_LE(length(line), longest) << line;
+    for (const std::string& line :
+         SourceKey(DiagramSource::CombinationApproximate, DiagramQuantity::Moment, {}))
+        EXPECT_LE(length(line), longest) << line;
 }
