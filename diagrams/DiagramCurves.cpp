@@ -61,21 +61,12 @@ MemberDiagram constant(bool isBeam, int line, int k, DiagramSource source, doubl
     return {isBeam, line, k, source, {{0.0, value}, {1.0, value}}, {{0.5, value, "", 0}}};
 }
 
-// Straight from one end value to the other, sampled as finely as the curves: a label keeps clear
-// of the points beside it only.
-std::vector<DiagramValue> sampled(double from, double to) {
-    std::vector<DiagramValue> curve;
-    for (int i = 0; i <= CurveSteps; ++i)
-        curve.push_back({step(i), i == CurveSteps ? to : from + (to - from) * step(i)});
-    return curve;
-}
-
 MemberDiagram straight(bool isBeam, int line, int k, DiagramSource source, double from, double to) {
-    return {isBeam, line, k, source, sampled(from, to), {{0.0, from, "", 1}, {1.0, to, "", 1}}};
+    return {isBeam, line, k, source, SampledLine(from, to), {{0.0, from, "", 1}, {1.0, to, "", 1}}};
 }
 
 MemberDiagram sampledConstant(bool isBeam, int line, int k, DiagramSource source, double value) {
-    return {isBeam, line, k, source, sampled(value, value), {{0.5, value, "", 0}}};
+    return {isBeam, line, k, source, SampledLine(value, value), {{0.5, value, "", 0}}};
 }
 
 // Both lateral analyses give the same end values under the same names.
@@ -121,6 +112,13 @@ std::vector<MemberDiagram> ofAnalysis(DiagramAnalysis analysis, Approximate appr
 }
 
 } // namespace
+
+std::vector<DiagramValue> SampledLine(double from, double to) {
+    std::vector<DiagramValue> curve;
+    for (int i = 0; i <= CurveSteps; ++i)
+        curve.push_back({step(i), i == CurveSteps ? to : from + (to - from) * step(i)});
+    return curve;
+}
 
 std::vector<MemberDiagram> ElasticDiagrams(const FrameModel& m, const ElasticResults& r,
                                            DiagramQuantity quantity) {

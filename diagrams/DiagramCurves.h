@@ -20,16 +20,28 @@ namespace kestrum {
 enum class DiagramQuantity { Moment, Shear, Axial };
 // The analysis and load case a diagram is of. The lateral methods take the approximate role
 // (its colour and place in the legend), the elastic frame under the lateral loads the elastic one.
-enum class DiagramSource { Approximate, Elastic, Portal, Cantilever, ElasticLateral };
+// A combination's approximate values take the approximate role, its elastic envelope the elastic
+// one.
+enum class DiagramSource {
+    Approximate,
+    Elastic,
+    Portal,
+    Cantilever,
+    ElasticLateral,
+    CombinationApproximate,
+    CombinationElastic,
+};
 enum class DiagramAnalysis { Approximate, Elastic, Both };
 enum class DiagramLoadCase { BeamLoads, Lateral };
 
 inline bool IsElastic(DiagramSource source) {
-    return source == DiagramSource::Elastic || source == DiagramSource::ElasticLateral;
+    return source == DiagramSource::Elastic || source == DiagramSource::ElasticLateral ||
+           source == DiagramSource::CombinationElastic;
 }
 
 inline bool IsLateral(DiagramSource source) {
-    return source != DiagramSource::Approximate && source != DiagramSource::Elastic;
+    return source == DiagramSource::Portal || source == DiagramSource::Cantilever ||
+           source == DiagramSource::ElasticLateral;
 }
 
 struct DiagramValue {
@@ -56,6 +68,10 @@ struct MemberDiagram {
 // Positions along a member at which curves are sampled: a tenth of the span is a whole number
 // of steps, so the approximate beam curve passes exactly through its zeros.
 inline constexpr int CurveSteps = 40;
+
+// Straight from one end value to the other, sampled at every step: a label keeps clear of the
+// points beside it only.
+std::vector<DiagramValue> SampledLine(double from, double to);
 
 // The approximate analysis's diagrams, from the results in the model (computed beforehand).
 // Beams: the moment of the 0.1-span model (a parabola through -M- at the supports and +M+ at

@@ -43,8 +43,11 @@ std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantit
                                    const ElasticSections& sections) {
     switch (source) {
     case DiagramSource::Elastic:
-    case DiagramSource::ElasticLateral: {
-        std::vector<std::string> key{"elastic (direct stiffness)"};
+    case DiagramSource::ElasticLateral:
+    case DiagramSource::CombinationElastic: {
+        std::vector<std::string> key{source == DiagramSource::CombinationElastic
+                                         ? "elastic envelope (direct stiffness): max and min"
+                                         : "elastic (direct stiffness)"};
         for (std::string& line : sectionsText(sections))
             key.push_back(std::move(line));
         return key;
@@ -55,6 +58,8 @@ std::vector<std::string> SourceKey(DiagramSource source, DiagramQuantity quantit
     case DiagramSource::Cantilever:
         return {"cantilever method: hinges at mid-height of columns and mid-span of beams;",
                 "column axial forces in proportion to the distance from the columns' centroid"};
+    case DiagramSource::CombinationApproximate:
+        return {"approximate combination: 0.1-span beams, full loads, no patterns"};
     case DiagramSource::Approximate:
         break;
     }

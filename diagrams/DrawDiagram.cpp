@@ -51,7 +51,7 @@ class Drawing {
 public:
     Drawing(const FrameModel& m, const std::vector<MemberDiagram>& diagrams,
             DiagramQuantity quantity, const ElasticSections& sections, const Canvas& measure,
-            int width, int height)
+            int width, int height, const std::vector<std::string>& caseLines)
         : m_(m), diagrams_(diagrams), quantity_(quantity), sections_(sections), frame_(m),
           width_(width), height_(height), textHeight_(measure.TextExtent("0").height),
           placer_({0, 0, width, height}) {
@@ -62,6 +62,7 @@ public:
                 role = d.source;
             lateral_ = lateral_ || IsLateral(d.source);
         }
+        legend_ = caseLines;
         if (lateral_)
             legend_.push_back(LateralCaseLine());
         for (const std::string& s : LegendLines(quantity_))
@@ -470,16 +471,17 @@ std::string DiagramValueText(double value, double largestOfKind) {
 
 DiagramScale DiagramLayout(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                            DiagramQuantity quantity, const ElasticSections& sections,
-                           const Canvas& canvas, int width, int height) {
+                           const Canvas& canvas, int width, int height,
+                           const std::vector<std::string>& caseLines) {
     CheckDiagramFrame(model);
-    return Drawing(model, diagrams, quantity, sections, canvas, width, height).Scale();
+    return Drawing(model, diagrams, quantity, sections, canvas, width, height, caseLines).Scale();
 }
 
 DiagramScale DrawDiagram(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                          DiagramQuantity quantity, const ElasticSections& sections, Canvas& canvas,
-                         int width, int height) {
+                         int width, int height, const std::vector<std::string>& caseLines) {
     CheckDiagramFrame(model);
-    Drawing drawing(model, diagrams, quantity, sections, canvas, width, height);
+    Drawing drawing(model, diagrams, quantity, sections, canvas, width, height, caseLines);
     drawing.Draw(canvas);
     return drawing.Scale();
 }

@@ -32,15 +32,17 @@ struct DiagramScale {
 // and, with elastic diagrams, the sections they were computed with), and the values beside
 // their own members where there is room for them. Where the values allow no finite scale, the
 // frame is drawn without curves and the legend says why. Checks the frame first, as
-// CheckDiagramFrame, before drawing anything.
+// CheckDiagramFrame, before drawing anything. The case lines head the legend where the diagrams
+// themselves cannot say what load case they are of (a combination's name).
 DiagramScale DrawDiagram(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                          DiagramQuantity quantity, const ElasticSections& sections, Canvas& canvas,
-                         int width, int height);
+                         int width, int height, const std::vector<std::string>& caseLines = {});
 
 // Where DrawDiagram would place the frame, without drawing: the canvas only measures texts.
 DiagramScale DiagramLayout(const FrameModel& model, const std::vector<MemberDiagram>& diagrams,
                            DiagramQuantity quantity, const ElasticSections& sections,
-                           const Canvas& canvas, int width, int height);
+                           const Canvas& canvas, int width, int height,
+                           const std::vector<std::string>& caseLines = {});
 
 // Throws KestrumError naming the first span or storey height that is not above zero, or saying
 // that the frame is too large or too small for any finite scale, where a frame cannot be drawn.

@@ -59,12 +59,13 @@ struct Drawing {
     const std::vector<MemberDiagram>& diagrams;
     DiagramQuantity quantity;
     const ElasticSections& sections; // stated in the legend
+    const std::vector<std::string>& caseLines;
 
     // Where the drawing width x height points large places the frame, in canvas pixels.
     DiagramScale Measure(QSizeF size) const {
         VectorCanvas canvas(nullptr, canvasFont(), LineWidth * Density, {});
         return DrawDiagram(model, diagrams, quantity, sections, canvas, int(size.width() * Density),
-                           int(size.height() * Density));
+                           int(size.height() * Density), caseLines);
     }
 
     // The part of the drawing width x height points large that lies in part, at the painter's
@@ -77,7 +78,7 @@ struct Drawing {
         painter.setRenderHint(QPainter::Antialiasing);
         VectorCanvas canvas(&painter, canvasFont(), LineWidth * Density, shown);
         DrawDiagram(model, diagrams, quantity, sections, canvas, int(size.width() * Density),
-                    int(size.height() * Density));
+                    int(size.height() * Density), caseLines);
     }
 };
 
@@ -121,8 +122,8 @@ double partsAlong(double length, double room) {
 
 void DiagramPages(ReportPages& pages, const FrameModel& model, const ElasticSections& sections,
                   const std::vector<MemberDiagram>& diagrams, DiagramQuantity quantity,
-                  const QString& title) {
-    const Drawing drawing{model, diagrams, quantity, sections};
+                  const QString& title, const std::vector<std::string>& caseLines) {
+    const Drawing drawing{model, diagrams, quantity, sections, caseLines};
     const FrameSize frame = sizeOf(model);
     constexpr auto Portrait = QPageLayout::Portrait, Landscape = QPageLayout::Landscape;
 

@@ -5,6 +5,7 @@
 #include "elastic/ElasticSolver.h"
 #include "numeric/NumberText.h"
 #include "preview/DrawPreview.h"
+#include "report/CombinationPages.h"
 #include "report/DiagramPages.h"
 #include "report/LateralPages.h"
 #include "report/PainterCanvas.h"
@@ -162,6 +163,7 @@ void momentDiagram(ReportPages& pages, const FrameModel& m, const ElasticSection
 }
 
 void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sections,
+            std::span<const LoadCombination> combinations, LateralMethod method,
             const TextTable& results, const QString& frameFile, const QDate& date) {
     pages.Heading("Kestrum Project: frame report");
     pages.TitleBlock({{"Frame file:", frameFile.isEmpty() ? QString("unsaved frame") : frameFile},
@@ -187,19 +189,22 @@ void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sect
     momentDiagram(pages, m, sections, elasticCheck(pages, m, sections));
     if (HasLateralLoads(m))
         LateralPages(pages, m, sections);
+    if (HasCombinedLoads(m))
+        CombinationPages(pages, m, sections, combinations, method);
     pages.Finish();
 }
 
 } // namespace
 
 void RenderFrameReport(const FrameModel& model, const ElasticSections& sections,
+                       std::span<const LoadCombination> combinations, LateralMethod method,
                        const TextTable& results, const std::string& frameFile, const QDate& date,
                        QPagedPaintDevice& device) {
     const QString file = QString::fromStdString(frameFile);
     const QString footer =
         QString("Kestrum %1, %2").arg(KESTRUM_VERSION, date.toString(Qt::ISODate));
     ReportPages counting(nullptr, nullptr, 0, footer);
-    layOut(counting, model, sections, results, file, date);
+    layOut(counting, model, sections, combinations, method, results, file, date);
 
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
@@ -210,10 +215,11 @@ void RenderFrameReport(const FrameModel& model, const ElasticSections& sections,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     ReportPages drawing(&painter, &device, counting.Count(), footer);
-    layOut(drawing, model, sections, results, file, date);
+    layOut(drawing, model, sections, combinations, method, results, file, date);
 }
 
 QByteArray FrameReportPdf(const FrameModel& model, const ElasticSections& sections,
+                          std::span<const LoadCombination> combinations, LateralMethod method,
                           const TextTable& results, const std::string& frameFile,
                           const QDate& date) {
     QByteArray pdf;
@@ -224,7 +230,7 @@ QByteArray FrameReportPdf(const FrameModel& model, const ElasticSections& sectio
         writer.setResolution(300);
         writer.setTitle("Kestrum frame report");
         writer.setCreator(QString("Kestrum %1").arg(KESTRUM_VERSION));
-        RenderFrameReport(model, sections, results, frameFile, date, writer);
+        RenderFrameReport(model, sections, combinations, method, results, frameFile, date, writer);
     }
     return pdf;
 }

@@ -83,7 +83,8 @@ void TfrmAnalys::Close1Click() {
 
 void TfrmAnalys::Diagrams1Click() {
     if (!frmDiagrams_)
-        frmDiagrams_ = new TfrmDiagrams(document_->Model(), document_->Sections(), this);
+        frmDiagrams_ = new TfrmDiagrams(document_->Model(), document_->Sections(),
+                                        document_->Combinations(), this);
     frmDiagrams_->Open();
 }
 
@@ -97,8 +98,9 @@ void TfrmAnalys::ExportReport1Click() {
     }
     if (reportDialog_->exec() != QDialog::Accepted)
         return;
-    const QByteArray pdf = FrameReportPdf(document_->Model(), document_->Sections(), Table(),
-                                          frameFileName(), QDate::currentDate());
+    const QByteArray pdf = FrameReportPdf(
+        document_->Model(), document_->Sections(), document_->Combinations(),
+        document_->ChosenLateralMethod(), Table(), frameFileName(), QDate::currentDate());
     WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
                         std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
@@ -113,7 +115,8 @@ void TfrmAnalys::Print1Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     printer.setFullPage(true);
-    RenderFrameReport(document_->Model(), document_->Sections(), Table(), frameFileName(),
+    RenderFrameReport(document_->Model(), document_->Sections(), document_->Combinations(),
+                      document_->ChosenLateralMethod(), Table(), frameFileName(),
                       QDate::currentDate(), printer);
 }
 

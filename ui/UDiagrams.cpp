@@ -1,5 +1,7 @@
 #include "ui/UDiagrams.h"
 
+#include "combinations/CombinationAnalysis.h"
+#include "diagrams/CombinationDiagrams.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "report/PainterCanvas.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -46,11 +49,17 @@ QString withShortcuts(const QString& command, const QList<QKeySequence>& keys) {
 
 } // namespace
 
+const std::vector<LoadCombination> NoCombinations;
+
 TfrmDiagrams::TfrmDiagrams(const FrameModel& model, const ElasticSections& sections,
                            QWidget* parent)
+    : TfrmDiagrams(model, sections, NoCombinations, parent) {}
+
+TfrmDiagrams::TfrmDiagrams(const FrameModel& model, const ElasticSections& sections,
+                           const std::vector<LoadCombination>& combinations, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmDiagrams), model_(model), sections_(sections) {
+      ui(new Ui::TfrmDiagrams), model_(model), sections_(sections), combinations_(combinations) {
     ui->setupUi(this);
     ui->saDiagram->viewport()->installEventFilter(this);
     if (parent)
@@ -98,15 +107,48 @@ void TfrmDiagrams::Recompute() {
     // A frame outside the elastic check's or the lateral methods' domain leaves the frame alone on
     // show, and says why.
     diagrams_.clear();
+    caseLines_.clear();
+    listCases();
     shownQuantity_ = quantity();
     ui->pbDiagram->update();
     const auto analysis = DiagramAnalysis(ui->cbAnalysis->currentIndex());
-    const bool lateral = DiagramLoadCase(ui->cbCase->currentIndex()) == DiagramLoadCase::Lateral;
-    ui->cbMethod->setEnabled(lateral);
-    diagrams_ = lateral
-                    ? LateralDiagrams(model_, analysis, LateralMethod(ui->cbMethod->currentIndex()),
-                                      shownQuantity_, sections_)
-                    : Diagrams(model_, analysis, shownQuantity_, sections_);
+    const auto method = LateralMethod(ui->cbMethod->currentIndex());
+    const int chosen = ui->cbCase->currentIndex();
+    const bool lateral = DiagramLoadCase(chosen) == DiagramLoadCase::Lateral;
+    const int combination = chosen - int(DiagramLoadCase::Lateral) - 1; // the envelope after all
+    ui->cbMethod->setEnabled(lateral || combination >= 0);
+    if (combination >= 0) {
+        ElasticSolver solver;
+        const CombinationAnalysis combined =
+            AnalyseCombinations(solver, model_, sections_, combinations_, method);
+        diagrams_ = CombinationDiagrams(model_, combined, combinations_, combination, analysis,
+                                        shownQuantity_);
+        caseLines_ = CombinationCaseLines(combinations_, combination, method);
+    } else {
+        diagrams_ = lateral ? LateralDiagrams(model_, analysis, method, shownQuantity_, sections_)
+                            : Diagrams(model_, analysis, shownQuantity_, sections_);
+    }
+}
+
+void TfrmDiagrams::listCases() {
+    QStringList cases;
+    for (const LoadCombination& c : combinations_)
+        cases << QString::fromStdString(c.Name);
+    if (!cases.isEmpty())
+        cases << "Envelope";
+    QStringList listed;
+    const int fixed = int(DiagramLoadCase::Lateral) + 1;
+    for (int i = fixed; i < ui->cbCase->count(); ++i)
+        listed << ui->cbCase->itemText(i);
+    if (listed == cases)
+        return;
+    // A list that changed under a combination shows the beam loads again.
+    const QSignalBlocker quiet(ui->cbCase);
+    if (ui->cbCase->currentIndex() >= fixed)
+        ui->cbCase->setCurrentIndex(0);
+    while (ui->cbCase->count() > fixed)
+        ui->cbCase->removeItem(fixed);
+    ui->cbCase->addItems(cases);
 }
 
 // The box follows the visible area, times the zoom; Ctrl and the wheel zoom about the pointer;
@@ -144,7 +186,7 @@ DiagramScale TfrmDiagrams::layout(QSize size) const {
     state.font = ui->pbDiagram->font();
     const PainterCanvas measure(painter, state);
     return DiagramLayout(model_, diagrams_, shownQuantity_, sections_, measure, size.width(),
-                         size.height());
+                         size.height(), caseLines_);
 }
 
 QPoint TfrmDiagrams::centreOfView() const {
@@ -177,7 +219,7 @@ void TfrmDiagrams::pbDiagramPaint() {
     RunGuarded(
         [&] {
             DrawDiagram(model_, diagrams_, shownQuantity_, sections_, box->canvas(), box->width(),
-                        box->height());
+                        box->height(), caseLines_);
         },
         ShowErrorBoxLater);
 }
@@ -235,7 +277,7 @@ void TfrmDiagrams::btnPngClick() {
         state.font = box->font();
         PainterCanvas canvas(painter, state);
         DrawDiagram(model_, diagrams_, shownQuantity_, sections_, canvas, box->width(),
-                    box->height());
+                    box->height(), caseLines_);
     }
     QByteArray png;
     QBuffer buffer(&png);
@@ -250,7 +292,7 @@ void TfrmDiagrams::btnSvgClick() {
         return;
     const QSize size = ui->pbDiagram->size();
     WriteTextFileSafely(path.toStdString(), DiagramSvg(model_, diagrams_, shownQuantity_, sections_,
-                                                       size.width(), size.height()));
+                                                       size.width(), size.height(), caseLines_));
 }
 
 } // namespace kestrum

@@ -4,10 +4,12 @@
 #include "diagrams/DrawDiagram.h"
 #include "model/ElasticSections.h"
 #include "model/FrameModel.h"
+#include "model/LoadCases.h"
 
 #include <QDialog>
 #include <QScopedPointer>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace kestrum {
@@ -18,14 +20,18 @@ class TfrmDiagrams;
 class SaveFileDialog;
 
 // The diagrams window: the frame of the last analysis with the diagram of the load case (the
-// beam loads, or the lateral loads with the method chosen in the approximate role), quantity and
-// analysis chosen, fitted to the window and redrawn as it is resized, zoomable about the point
-// in view, and exported as PNG (at the screen's resolution, twice it, or 300 dpi) or SVG. It
-// only reads the model and the sections, which outlive it and stay fixed while the results
-// window that opens it is shown, and closes with that window.
+// beam loads, the lateral loads with the method chosen in the approximate role, one of the
+// frame's combinations or the envelope of all of them), quantity and analysis chosen, fitted to the
+// window and redrawn as it is resized, zoomable about the point in view, and exported as PNG (at
+// the screen's resolution, twice it, or 300 dpi) or SVG. It only reads the model, the sections and
+// the combinations, which outlive it and stay fixed while the results window that opens it is
+// shown, and closes with that window.
 class TfrmDiagrams : public QDialog {
     Q_OBJECT
 public:
+    TfrmDiagrams(const kestrum::FrameModel& model, const kestrum::ElasticSections& sections,
+                 const std::vector<LoadCombination>& combinations, QWidget* parent = nullptr);
+    // A frame without combinations.
     TfrmDiagrams(const kestrum::FrameModel& model, const kestrum::ElasticSections& sections,
                  QWidget* parent = nullptr);
     ~TfrmDiagrams() override;
@@ -51,6 +57,9 @@ private:
     void btnSvgClick();
 
     DiagramQuantity quantity() const;
+    // The load case list: the beam loads, the lateral loads, each combination by name and, with
+    // any, their envelope; kept in step with the combinations.
+    void listCases();
     DiagramScale layout(QSize size) const;
     void sizeBox();
     // Changes the zoom, keeping the drawing's point at anchor (in the visible area) in place.
@@ -62,7 +71,9 @@ private:
     QScopedPointer<Ui::TfrmDiagrams> ui;
     const kestrum::FrameModel& model_;
     const kestrum::ElasticSections& sections_;
+    const std::vector<LoadCombination>& combinations_;
     std::vector<MemberDiagram> diagrams_; // computed for shownQuantity_
+    std::vector<std::string> caseLines_;  // the legend's naming of a combination
     DiagramQuantity shownQuantity_ = DiagramQuantity::Moment;
     SaveFileDialog* saveDialog_ = nullptr;
     QString fileName_ = "Kestrum-Diagram";

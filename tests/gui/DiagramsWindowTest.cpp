@@ -1,5 +1,6 @@
 // The diagrams window, opened from the results window as a user would.
 
+#include "diagrams/CombinationDiagrams.h"
 #include "diagrams/DiagramLegend.h"
 #include "diagrams/DrawDiagram.h"
 #include "gui/FileDialogs.h"
@@ -36,6 +37,8 @@ private slots:
     void drawsTheElasticDiagramsWithTheSectionsGiven();
     void drawsTheLateralCaseWithTheMethodChosen();
     void computesTheLateralCaseOnChoosingItNotInEveryPaint();
+    void drawsACombinationAndTheEnvelopeOnChoosingThem();
+    void computesACombinationOnChoosingItNotInEveryPaint();
 
 private:
     // Runs action with the results window of the current model open, then closes it.
@@ -111,10 +114,10 @@ private:
 
     // Chooses a text in a list of the window on a frame whose diagrams then cannot be computed:
     // one error box on choosing, none more however often the drawing is painted.
-    static void failsOnceWhenChosen(const FrameModel& frame, const char* list,
-                                    const QString& text) {
+    static void failsOnceWhenChosen(const FrameModel& frame, const char* list, const QString& text,
+                                    const std::vector<LoadCombination>& combinations = {}) {
         const ElasticSections sections;
-        TfrmDiagrams diagrams(frame, sections);
+        TfrmDiagrams diagrams(frame, sections, combinations);
         CaughtErrorBoxes boxes;
         diagrams.Open();
         QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
@@ -382,6 +385,55 @@ void DiagramsWindowTest::computesTheLateralCaseOnChoosingItNotInEveryPaint() {
     FrameModel frame = Analysed(StartUpFrame());
     frame.LateralLoad[1] = frame.LateralLoad[2] = 1e308;
     failsOnceWhenChosen(frame, "cbCase", "Lateral");
+}
+
+void DiagramsWindowTest::drawsACombinationAndTheEnvelopeOnChoosingThem() {
+    QTemporaryDir dir;
+    FrameModel frame = Analysed(StartUpFrame());
+    frame.ImposedLoad[1][2] = frame.ImposedLoad[2][4] = 600;
+    frame.LateralLoad[1] = 2000;
+    const ElasticSections sections;
+    const std::vector<LoadCombination> combinations = En1990Combinations();
+    TfrmDiagrams diagrams(frame, sections, combinations);
+    diagrams.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagrams));
+    auto* loadCase = diagrams.findChild<QComboBox*>("cbCase");
+    QStringList listed;
+    for (int i = 0; i < loadCase->count(); ++i)
+        listed << loadCase->itemText(i);
+    QStringList expected{"Beam loads", "Lateral"};
+    for (const LoadCombination& c : combinations)
+        expected << QString::fromStdString(c.Name);
+    expected << "Envelope";
+    QCOMPARE(listed, expected);
+
+    box = diagrams.findChild<PaintBox*>("pbDiagram");
+    connect(box, &PaintBox::paint, [this] { ++diagramPaints; });
+    const auto drawn = [&](int index, const QString& name) {
+        diagramPaints = 0;
+        loadCase->setCurrentIndex(index);
+        [&] { QTRY_VERIFY(diagramPaints > 0); }();
+        exportAs(&diagrams, "btnSvg", dir.filePath(name));
+        return svgTexts(dir.filePath(name));
+    };
+    diagrams.findChild<QComboBox*>("cbAnalysis")->setCurrentText("Both");
+    const QStringList one = drawn(3, "combination.svg");
+    QVERIFY(diagrams.findChild<QComboBox*>("cbMethod")->isEnabled());
+    const std::vector<std::string> named =
+        CombinationCaseLines(combinations, 1, LateralMethod::Portal);
+    QVERIFY(one.contains(QString::fromStdString(named.front())));
+    QVERIFY(one.contains("elastic envelope (direct stiffness): max and min"));
+    QVERIFY(one.filter("approximate combination").size() == 1);
+    const QStringList all = drawn(loadCase->count() - 1, "envelope.svg");
+    QVERIFY(all.contains(QString::fromStdString(
+        CombinationCaseLines(combinations, combinations.size(), LateralMethod::Portal).front())));
+}
+
+void DiagramsWindowTest::computesACombinationOnChoosingItNotInEveryPaint() {
+    // The lateral methods overflow on forces this large, and say so once, when chosen.
+    FrameModel frame = Analysed(StartUpFrame());
+    frame.LateralLoad[1] = frame.LateralLoad[2] = 1e308;
+    failsOnceWhenChosen(frame, "cbCase", "Envelope", En1990Combinations());
 }
 
 QTEST_MAIN(DiagramsWindowTest)

@@ -68,7 +68,8 @@ struct Read {
 
 // The report of the frame, written and read back by poppler's tools.
 Read report(const FrameModel& m, const ElasticSections& sections = {},
-            const std::string& frameFile = {}) {
+            const std::string& frameFile = {},
+            const std::vector<LoadCombination>& combinations = En1990Combinations()) {
     TextTable results;
     FillResultsTable(m, results);
     Read read;
@@ -76,7 +77,8 @@ Read report(const FrameModel& m, const ElasticSections& sections = {},
     read.pdf = read.dir->filePath("report.pdf");
     QFile file(read.pdf);
     file.open(QIODevice::WriteOnly);
-    file.write(FrameReportPdf(m, sections, results, frameFile, Day));
+    file.write(
+        FrameReportPdf(m, sections, combinations, LateralMethod::Portal, results, frameFile, Day));
     file.close();
     const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {read.pdf}));
     read.pages = pages.captured(1).toInt();
@@ -441,6 +443,38 @@ private slots:
             QVERIFY2(r.text.count(QRegularExpression(row)) == 2, row);
     }
 
+    // The combinations' section: their factors, each one's worst ratios with the values they set
+    // against each other, and the envelope's moment diagram; as many rows for a frame of 20 by
+    // 20 as for a small one.
+    void combinationSectionGivesTheFactorsWorstRatiosAndTheEnvelope() {
+        FrameModel m = analysed(4, 5);
+        m.ImposedLoad[1][1] = m.ImposedLoad[2][3] = 800;
+        const Read r = report(m);
+        const QString section = r.flat.mid(r.flat.indexOf("Load combinations"));
+        QVERIFY(!r.text.contains("Lateral loads"));
+        for (const LoadCombination& c : En1990Combinations())
+            QVERIFY2(section.contains(QString::fromStdString(c.Name)), c.Name.c_str());
+        for (const char* text :
+             {"Worst ratios, approximate against the elastic envelope", "Mid-span moments",
+              "Column axial forces", "Bending moment diagram, envelope of all combinations",
+              "Load case: the envelope of all 7 combinations"})
+            QVERIFY2(section.contains(text), text);
+
+        FrameModel large = analysed(20, 20);
+        large.ImposedLoad[3][7] = 500;
+        const Read big = report(large);
+        const QStringList pages = pageTexts(big);
+        int first = 0;
+        while (first < big.pages && !pages[first].contains("Load combinations"))
+            ++first;
+        // Two pages of tables at most, then the one diagram in its parts.
+        const int sectionPages = big.pages - first;
+        const int diagramPages =
+            int(pages.filter("Bending moment diagram, envelope of all combinations").size());
+        QVERIFY2(diagramPages > 0 && sectionPages - diagramPages <= 2,
+                 qPrintable(QString("%1, %2").arg(sectionPages).arg(diagramPages)));
+    }
+
     // Every member of every storey once in each method's tables of results and of ratios, the
     // tables split with their headings, and the lateral pages as black on white as the others.
     void lateralSectionOfALargeFrame() {
@@ -460,7 +494,7 @@ private slots:
     // with a star that the note explains.
     void lateralComparisonGivesEachMethodsRatios() {
         const FrameModel m = withLateralForce(analysed(4, 5), 800);
-        const Read r = report(m);
+        const Read r = report(m, {}, {}, {}); // no combinations: their ratios in bold too
         const QString section = r.flat.mid(r.flat.indexOf("Lateral loads"));
         const ElasticLoads loads = LateralLoadsOf(m);
         ElasticSolver solver;
