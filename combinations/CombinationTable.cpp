@@ -73,30 +73,69 @@ auto rangeOf(const Envelope& e, CombinedQuantity q, int member, int storey) {
     return e.Column(member, storey).V;
 }
 
-CombinationRow oneCombination(const CombinationAnalysis& a, int c, CombinedQuantity q, int member,
-                              int storey) {
-    const ComparedValue& v = a.Comparisons[c].At(q, member, storey);
-    const Range<double> range = rangeOf(a.Envelopes[c], q, member, storey);
-    return {storey,  {}, quantityName(q), isMoment(q), v.Approximate, range.Max, range.Min,
-            v.Ratio, c};
+CombinationRow rowOf(const CombinationComparison& comparison, const CombinationEnvelope& envelope,
+                     int governing, CombinedQuantity q, int member, int storey) {
+    const ComparedValue& v = comparison.At(q, member, storey);
+    const Range<double> range = rangeOf(envelope, q, member, storey);
+    return {storey,    {},        quantityName(q), isMoment(q), v.Approximate,
+            range.Max, range.Min, v.Ratio,         governing};
 }
 
-// The combination with the lowest ratio, the first on a tie; with no ratio, the one governing the
-// larger bound.
-CombinationRow allCombinations(const CombinationAnalysis& a, CombinedQuantity q, int member,
-                               int storey) {
-    const Range<Governed> range = rangeOf(a.Overall, q, member, storey);
-    int governing = std::abs(range.Min.Value) > std::abs(range.Max.Value) ? range.Min.Combination
-                                                                          : range.Max.Combination;
-    for (std::size_t c = 0; c < a.Comparisons.size(); ++c) {
-        const auto& ratio = a.Comparisons[c].At(q, member, storey).Ratio;
-        const auto& best = a.Comparisons[governing].At(q, member, storey).Ratio;
-        if (ratio && (!best || *ratio < *best))
-            governing = static_cast<int>(c);
+// The value of the larger size, the first on a tie.
+void keepLarger(double& kept, double value) {
+    if (std::abs(value) > std::abs(kept))
+        kept = value;
+}
+
+// The approximate values of the larger size over all combinations set against the elastic
+// envelope over all, by the rules of one combination's comparison.
+struct EnvelopeComparison {
+    CombinationEnvelope Elastic;
+    CombinationComparison Comparison;
+};
+
+EnvelopeComparison compareEnvelopes(const CombinationAnalysis& a) {
+    const GoverningEnvelope& overall = a.Overall;
+    ApproximateCombination approximate;
+    approximate.AxisCount = overall.AxisCount;
+    approximate.StoreyCount = overall.StoreyCount;
+    EnvelopeComparison result;
+    CombinationEnvelope& elastic = result.Elastic;
+    elastic.AxisCount = overall.AxisCount;
+    elastic.StoreyCount = overall.StoreyCount;
+    const auto values = [](Range<double>& to, const Range<Governed>& from) {
+        to = {from.Max.Value, from.Min.Value};
+    };
+    for (int k = 1; k <= overall.StoreyCount; ++k) {
+        for (int m = 1; m <= overall.AxisCount; ++m) {
+            ForEachBeamResult(elastic.Beam(m, k), overall.Beam(m, k), values);
+            values(elastic.MSpan(m, k), overall.MSpan(m, k));
+            ForEachColumnResult(elastic.Column(m, k), overall.Column(m, k), values);
+            ApproximateBeam& beam = approximate.Beam(m, k);
+            ApproximateColumn& column = approximate.Column(m, k);
+            for (const ApproximateCombination& c : a.Approximate) {
+                keepLarger(beam.MLeft, c.Beam(m, k).MLeft);
+                keepLarger(beam.MRight, c.Beam(m, k).MRight);
+                keepLarger(beam.MMid, c.Beam(m, k).MMid);
+                keepLarger(beam.VLeft, c.Beam(m, k).VLeft);
+                keepLarger(beam.VRight, c.Beam(m, k).VRight);
+                keepLarger(column.N, c.Column(m, k).N);
+                keepLarger(column.MTop, c.Column(m, k).MTop);
+                keepLarger(column.MBottom, c.Column(m, k).MBottom);
+                keepLarger(column.V, c.Column(m, k).V);
+            }
+        }
     }
-    const ComparedValue& v = a.Comparisons[governing].At(q, member, storey);
-    return {storey,          {},      quantityName(q), isMoment(q), v.Approximate, range.Max.Value,
-            range.Min.Value, v.Ratio, governing};
+    result.Comparison = CompareCombination(approximate, elastic);
+    return result;
+}
+
+// The combination that gives the elastic bound the approximate value is set against.
+int governingOf(const CombinationAnalysis& a, const CombinationComparison& comparison,
+                CombinedQuantity q, int member, int storey) {
+    const Range<Governed> range = rangeOf(a.Overall, q, member, storey);
+    return comparison.At(q, member, storey).Elastic == range.Max.Value ? range.Max.Combination
+                                                                       : range.Min.Combination;
 }
 
 void appendField(std::string& csv, const std::string& text) {
@@ -116,9 +155,14 @@ std::vector<CombinationRow> CombinationRows(const CombinationAnalysis& a, int co
     std::vector<CombinationRow> rows;
     if (a.Comparisons.empty())
         return rows;
+    std::optional<EnvelopeComparison> all;
+    if (combination == AllCombinations)
+        all = compareEnvelopes(a);
     const auto row = [&](CombinedQuantity q, int member, int storey) {
-        return combination == AllCombinations ? allCombinations(a, q, member, storey)
-                                              : oneCombination(a, combination, q, member, storey);
+        return all ? rowOf(all->Comparison, all->Elastic,
+                           governingOf(a, all->Comparison, q, member, storey), q, member, storey)
+                   : rowOf(a.Comparisons[combination], a.Envelopes[combination], combination, q,
+                           member, storey);
     };
     const int axes = a.Overall.AxisCount;
     for (int k = 1; k <= a.Overall.StoreyCount; ++k) {
@@ -160,18 +204,20 @@ std::vector<std::pair<std::string, bool>>
 CombinationWorstRatios(const CombinationAnalysis& a, std::span<const LoadCombination> combinations,
                        int combination, char mark) {
     std::vector<std::pair<std::string, bool>> lines;
+    std::optional<EnvelopeComparison> all;
+    if (combination == AllCombinations)
+        all = compareEnvelopes(a);
     for (int kind = 0; kind < CombinedKindCount; ++kind) {
         const auto k = static_cast<CombinedKind>(kind);
         std::optional<WorstCombinedRatio> worst;
-        int where = -1;
-        for (int c = 0; c < static_cast<int>(a.Comparisons.size()); ++c) {
-            if (combination != AllCombinations && c != combination)
-                continue;
-            const auto found = FindWorstRatio(a.Comparisons[c], k);
-            if (found && (!worst || found->Ratio < worst->Ratio)) {
-                worst = found;
-                where = c;
-            }
+        int where = combination;
+        if (all) {
+            worst = FindWorstRatio(all->Comparison, k);
+            if (worst)
+                where =
+                    governingOf(a, all->Comparison, worst->Quantity, worst->Member, worst->Storey);
+        } else if (!a.Comparisons.empty()) {
+            worst = FindWorstRatio(a.Comparisons[combination], k);
         }
         if (!worst) {
             lines.emplace_back(std::string(CombinedKindName(k)) + ": no ratio", false);

@@ -16,11 +16,11 @@ namespace kestrum {
 // What the table shows for the envelope of all combinations in place of one combination's index.
 inline constexpr int AllCombinations = -1;
 
-// One member's quantity. ElasticMax and ElasticMin are the pattern envelope's bounds (over all
-// combinations for the envelope). Per combination the ratio is that combination's; for the
-// envelope it is the lowest over the combinations, and Governing, Approximate and Ratio are those
-// of the combination that gives it (with no ratio anywhere: the one that governs the elastic
-// bound of the larger size). Governing is an index in the list; -1 with no combination.
+// One member's quantity: its approximate value, the pattern envelope's bounds, the ratio of the
+// approximate value to the bound on its side, and the governing combination (an index in the
+// list, -1 with none). For one combination, its values. For the envelope of all: the approximate
+// value of the largest size over the combinations, the bounds over all combinations, compared by
+// the same rules, and the combination that gives the bound compared.
 struct CombinationRow {
     int Storey;
     std::string Member;   // "beam 1-2", "column 3"

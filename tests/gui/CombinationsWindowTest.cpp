@@ -92,16 +92,16 @@ void CombinationsWindowTest::showsTheValuesOfEachCombinationAndOfTheEnvelope() {
     const CombinationRow& beam = window->Rows()[beamLeft];
     QCOMPARE(beam.ElasticMax, e.Overall.Beam(1, 1).MLeft.Max.Value);
     QCOMPARE(beam.ElasticMin, e.Overall.Beam(1, 1).MLeft.Min.Value);
-    // The ratio is the lowest over the combinations, named by the one that gives it.
-    std::optional<double> lowest;
-    for (const CombinationComparison& c : e.Comparisons) {
-        const auto& ratio = c.At(CombinedQuantity::BeamMLeft, 1, 1).Ratio;
-        if (ratio && (!lowest || *ratio < *lowest))
-            lowest = ratio;
-    }
-    QVERIFY(lowest);
-    QCOMPARE(beam.Ratio, lowest);
-    QCOMPARE(e.Comparisons[beam.Governing].At(CombinedQuantity::BeamMLeft, 1, 1).Ratio, lowest);
+    // The approximate value of the largest size over the combinations, here hogging, set against
+    // the most hogging elastic value over all, named by the combination that gives it.
+    double approximate = 0;
+    for (const ApproximateCombination& c : e.Approximate)
+        if (std::abs(c.Beam(1, 1).MLeft) > std::abs(approximate))
+            approximate = c.Beam(1, 1).MLeft;
+    QVERIFY(approximate < 0);
+    QCOMPARE(beam.Approximate, approximate);
+    QCOMPARE(beam.Ratio, approximate / e.Overall.Beam(1, 1).MLeft.Min.Value);
+    QCOMPARE(beam.Governing, e.Overall.Beam(1, 1).MLeft.Min.Combination);
     QCOMPARE(table()->index(beamLeft, 7).data().toString(), box->itemText(beam.Governing + 1));
     QCOMPARE(table()->index(beamLeft, 4).data().toString(),
              QString::fromStdString(FormatShortNumber(beam.ElasticMax, '.')));
