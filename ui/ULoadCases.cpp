@@ -63,7 +63,7 @@ TfrmLoadCases::TfrmLoadCases(FrameDocument& document, QWidget* parent)
     connect(ui->btnRemove, &QPushButton::clicked, this,
             Guarded(this, &TfrmLoadCases::btnRemoveClick));
     connect(ui->Button2, &QPushButton::clicked, this, Guarded(this, &TfrmLoadCases::Button2Click));
-    connect(ui->Button1, &QPushButton::clicked, this, Guarded(this, &TfrmLoadCases::Button1Click));
+    connect(ui->Button1, &QPushButton::clicked, this, &TfrmLoadCases::reject);
 }
 
 TfrmLoadCases::~TfrmLoadCases() = default;
@@ -186,8 +186,8 @@ void TfrmLoadCases::Button2Click() {
     done(mrOk);
 }
 
-void TfrmLoadCases::Button1Click() {
-    apply(before_);
+void TfrmLoadCases::reject() {
+    RunGuarded([this] { apply(before_); });
     done(mrCancel);
 }
 

@@ -35,6 +35,9 @@ public:
     StringGrid& sgCombinations();
     QComboBox& cbMethod();
 
+    // Cancel, Esc and the close box put the document back as it was at the opening.
+    void reject() override;
+
 private:
     // The state Cancel goes back to.
     struct Saved {
@@ -45,7 +48,6 @@ private:
     };
 
     void Button2Click();
-    void Button1Click();
     void btnEn1990Click();
     void btnAsce7Click();
     void btnAddClick();

@@ -19,6 +19,7 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/StringGrid.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -206,8 +207,10 @@ void TfrmMain::LoadCases1Click() {
 }
 
 void TfrmMain::Combinations1Click() {
-    if (!frmCombinations_)
+    if (!frmCombinations_) {
         frmCombinations_ = new TfrmCombinations(document_, this);
+        PlaceForFirstShowing(frmCombinations_);
+    }
     frmCombinations_->DocumentChanged();
     frmCombinations_->show();
     frmCombinations_->raise();

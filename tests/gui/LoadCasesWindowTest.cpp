@@ -37,6 +37,8 @@ private:
                 QFAIL("the editor was left open");
             }
         });
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
         QVERIFY(opened.acted());
     }
@@ -83,15 +85,17 @@ void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
 
 void LoadCasesWindowTest::cancelPutsTheDocumentBack() {
     const std::string before = document.FileText();
-    openAnd([&](TfrmLoadCases* editor) {
-        typeInCell(&editor->sgQ(), 1, 1, "300");
-        click(editor, "btnAsce7");
-        editor->cbMethod().setCurrentIndex(1);
-        QCOMPARE(model.ImposedLoad[1][1], 300.0);
-        closeWithoutOk(editor, "Cancel");
-    });
-    QCOMPARE(document.FileText(), before);
-    QCOMPARE(document.Combinations(), En1990Combinations());
+    for (const QString how : {"Cancel", "close box"}) {
+        openAnd([&](TfrmLoadCases* editor) {
+            typeInCell(&editor->sgQ(), 1, 1, "300");
+            click(editor, "btnAsce7");
+            editor->cbMethod().setCurrentIndex(1);
+            QCOMPARE(model.ImposedLoad[1][1], 300.0);
+            closeWithoutOk(editor, how);
+        });
+        QCOMPARE(document.FileText(), before);
+        QCOMPARE(document.Combinations(), En1990Combinations());
+    }
 }
 
 // grid: 0 the imposed loads, 1 the forces, 2 the combinations.
