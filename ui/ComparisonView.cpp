@@ -70,17 +70,22 @@ QVariant ComparisonItemModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() >= 3 ? int(Qt::AlignRight | Qt::AlignVCenter)
                                    : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return unsafe && index.column() == 5 ? UnsafeRatioLook(role) : QVariant();
+    }
+}
+
+QVariant UnsafeRatioLook(int role) {
+    switch (role) {
     case Qt::BackgroundRole:
-        return unsafe && index.column() == 5 ? QVariant(QColor(255, 190, 190)) : QVariant();
+        return QColor(255, 190, 190);
     case Qt::ForegroundRole:
-        return unsafe && index.column() == 5 ? QVariant(QColor(150, 0, 0)) : QVariant();
-    case Qt::FontRole:
-        if (unsafe && index.column() == 5) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
+        return QColor(150, 0, 0);
+    case Qt::FontRole: {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     default:
         return {};
     }

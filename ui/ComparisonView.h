@@ -39,6 +39,10 @@ private:
     QString approximateTitle_ = "Approx.";
 };
 
+// How a ratio cell that marks an unsafe approximate value looks for the role: pale red behind,
+// dark red bold text; nothing for the other roles.
+QVariant UnsafeRatioLook(int role);
+
 // Sets the view up to show the model's rows: no row numbers, rows as high as a line of text,
 // columns wide enough for their values.
 void ShowComparisonIn(QTableView* view, ComparisonItemModel* model);

@@ -7,9 +7,11 @@
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
 #include "ui/UAnalys.h"
+#include "ui/UCombinations.h"
 #include "ui/UF.h"
 #include "ui/UGrid.h"
 #include "ui/ULateral.h"
+#include "ui/ULoadCases.h"
 #include "ui/UW.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
@@ -17,6 +19,7 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/StringGrid.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -109,11 +112,14 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
             Guarded(this, &TfrmMain::LateralLoads1Click));
     connect(ui->LateralAnalysis1, &QAction::triggered, this,
             Guarded(this, &TfrmMain::LateralAnalysis1Click));
+    connect(ui->LoadCases1, &QAction::triggered, this, Guarded(this, &TfrmMain::LoadCases1Click));
+    connect(ui->Combinations1, &QAction::triggered, this,
+            Guarded(this, &TfrmMain::Combinations1Click));
     // The file commands are on the preview's context menu too.
     ui->pbPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->pbPreview->addActions({ui->Open1, ui->Save1, ui->SaveAs1});
     setAcceptDrops(true);
-    document_.SetChangeListener([this] { UpdateCaption(); });
+    document_.SetChangeListener([this] { DocumentChanged(); });
     UpdateCaption();
 }
 
@@ -192,6 +198,29 @@ void TfrmMain::LateralAnalysis1Click() {
         frmLateral_ = new TfrmLateral(this);
     frmLateral_->SetFrame(model_, document_.Sections());
     frmLateral_->ShowModal();
+}
+
+void TfrmMain::LoadCases1Click() {
+    if (!frmLoadCases_)
+        frmLoadCases_ = new TfrmLoadCases(document_, this);
+    frmLoadCases_->Edit();
+}
+
+void TfrmMain::Combinations1Click() {
+    if (!frmCombinations_) {
+        frmCombinations_ = new TfrmCombinations(document_, this);
+        PlaceForFirstShowing(frmCombinations_);
+    }
+    frmCombinations_->DocumentChanged();
+    frmCombinations_->show();
+    frmCombinations_->raise();
+    frmCombinations_->activateWindow();
+}
+
+void TfrmMain::DocumentChanged() {
+    UpdateCaption();
+    if (frmCombinations_ && frmCombinations_->isVisible())
+        frmCombinations_->DocumentChanged();
 }
 
 void TfrmMain::btnAnalysClick() {

@@ -9,7 +9,9 @@
 // redraws the preview. "Edit Grid..." and "Uniform W..." copy the model into the editors' grids
 // as text, show them modally and parse the texts back on OK; "Lateral loads..." (Lateral menu)
 // does the same for the levels' lateral forces, and "Lateral analysis..." shows the frame under
-// them by the portal or cantilever method beside the elastic frame. "Start Analys..." computes the
+// them by the portal or cantilever method beside the elastic frame. The Loads menu edits the load
+// cases and combinations ("Load cases...") and shows their results ("Combinations..."), a window
+// that stays open and follows every change of the document. "Start Analys..." computes the
 // results in the model, lays them out in the results window's table and shows it modally; its
 // File menu saves that table. Every handler runs through one guard that reports a failure in the
 // standard error box, so the program carries on; what a handler wrote before failing stays.
@@ -35,9 +37,11 @@ class TfrmMain;
 class SaveFileDialog;
 class SpinEdit;
 class TfrmAnalys;
+class TfrmCombinations;
 class TfrmF;
 class TfrmGrid;
 class TfrmLateral;
+class TfrmLoadCases;
 class TfrmW;
 
 class TfrmMain : public QWidget {
@@ -67,6 +71,10 @@ private:
     void About1Click();
     void LateralLoads1Click();
     void LateralAnalysis1Click();
+    void LoadCases1Click();
+    void Combinations1Click();
+    // The caption follows the saved state, the combinations' results the frame.
+    void DocumentChanged();
 
     // Sets the inputs from the document's frame, without the inputs' handlers.
     void ShowFrame();
@@ -99,8 +107,10 @@ private:
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
     TfrmAnalys* frmAnalys_ = nullptr;
-    TfrmF* frmF_ = nullptr;             // made on first use
-    TfrmLateral* frmLateral_ = nullptr; // made on first use
+    TfrmF* frmF_ = nullptr;                       // made on first use
+    TfrmLateral* frmLateral_ = nullptr;           // made on first use
+    TfrmLoadCases* frmLoadCases_ = nullptr;       // made on first use
+    TfrmCombinations* frmCombinations_ = nullptr; // made on first use; stays open beside the rest
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;
