@@ -9,8 +9,6 @@
 
 #include <optional>
 
-#include <optional>
-
 namespace kestrum::cli {
 
 // Both stages of the analysis, as "Start Analys..." runs them. An overflow is an InputError that
