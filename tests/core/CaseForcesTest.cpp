@@ -98,7 +98,10 @@ TEST(CaseForces, RefusesWhatSolveCasesRefuses) {
         {ElasticFrame({4.0}, {3.0}, [](int, int) { return 1000.0; }), inertia},
         {LoadedIrregularFrame(), SectionsFor(BothVariants[0], 1e10)},
     };
-    for (const auto& [frame, sections] : cases) {
+    // Named, not bound: Clang before 16 cannot capture a structured binding in a lambda.
+    for (const auto& entry : cases) {
+        const FrameModel& frame = entry.first;
+        const ElasticSections& sections = entry.second;
         CaseLoads g;
         for (int k = 1; k <= frame.StoreyCount; ++k)
             for (int j = 1; j < frame.AxisCount; ++j)
