@@ -101,7 +101,8 @@ void expectEnvelope(const ordered& json, const Envelope& e, Bound bound, const s
         {"shear", [&](int i, int k) { return e.Column(i, k).V; }}};
     const auto check = [&](const ordered& group, const auto& ranges, int count) {
         std::vector<std::string> names;
-        for (const auto& [name, get] : ranges) {
+        for (const auto& [name, boundGet] : ranges) {
+            const auto& get = boundGet; // Clang before 16 cannot capture a binding
             names.push_back(std::string(name) + "Max");
             names.push_back(std::string(name) + "Min");
             expectLists(

@@ -82,10 +82,12 @@ int expectRatios(const ordered_json& ratios, const LateralComparison& c, const s
     EXPECT_EQ(names(ratios), (std::vector<std::string>{"columnShear", "columnMoment", "beamMoment",
                                                        "columnAxialForce"}));
     int nulls = 0;
-    for (const auto& [key, kind] : {std::pair{"columnShear", LateralKind::ColumnShear},
-                                    std::pair{"columnMoment", LateralKind::ColumnMoment},
-                                    std::pair{"beamMoment", LateralKind::BeamMoment},
-                                    std::pair{"columnAxialForce", LateralKind::ColumnAxialForce}}) {
+    for (const auto& [key, boundKind] :
+         {std::pair{"columnShear", LateralKind::ColumnShear},
+          std::pair{"columnMoment", LateralKind::ColumnMoment},
+          std::pair{"beamMoment", LateralKind::BeamMoment},
+          std::pair{"columnAxialForce", LateralKind::ColumnAxialForce}}) {
+        const LateralKind kind = boundKind; // Clang before 16 cannot capture a binding
         const int count = IsBeamKind(kind) ? c.AxisCount - 1 : c.AxisCount;
         expectStoreyLists(
             ratios.at(key), c.StoreyCount, count,
