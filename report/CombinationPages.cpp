@@ -1,6 +1,7 @@
 #include "report/CombinationPages.h"
 
 #include "combinations/CombinationAnalysis.h"
+#include "combinations/CombinationTable.h"
 #include "diagrams/CombinationDiagrams.h"
 #include "diagrams/DrawDiagram.h"
 #include "elastic/ComparisonTable.h"
@@ -13,24 +14,6 @@
 namespace kestrum {
 
 namespace {
-
-const char* kindName(CombinedKind kind) {
-    switch (kind) {
-    case CombinedKind::BeamEndMoment:
-        return "Beam end moments";
-    case CombinedKind::BeamMidSpanMoment:
-        return "Mid-span moments";
-    case CombinedKind::BeamShear:
-        return "Beam shears";
-    case CombinedKind::ColumnAxialForce:
-        return "Column axial forces";
-    case CombinedKind::ColumnEndMoment:
-        return "Column end moments";
-    case CombinedKind::ColumnShear:
-        return "Column shears";
-    }
-    return "";
-}
 
 const char* quantityName(CombinedQuantity quantity) {
     const char* names[] = {"M left", "M right", "M mid",    "V left", "V right",
@@ -76,7 +59,7 @@ WorstRows worstRows(std::span<const LoadCombination> combinations,
             const bool unsafe = worst->Ratio < UnsafeRatio;
             const std::string member = IsBeamQuantity(worst->Quantity) ? BeamName(worst->Member)
                                                                        : ColumnName(worst->Member);
-            rows.push_back({first ? combinations[c].Name : "", kindName(CombinedKind(kind)),
+            rows.push_back({first ? combinations[c].Name : "", CombinedKindName(CombinedKind(kind)),
                             member + ", " + FormatInteger(worst->Storey),
                             quantityName(worst->Quantity),
                             FormatShortNumber(worst->Approximate, DecimalMark),
