@@ -12,6 +12,8 @@ struct ElasticSections {
     double ColumnArea = 0.16;           // 0.40 x 0.40 m
     double ColumnInertia = 0.0256 / 12; // 0.40 * 0.40^3 / 12
     bool AxialDeformation = true;       // false: members keep their length (the hand methods' view)
+
+    bool operator==(const ElasticSections&) const = default;
 };
 
 // The rectangles the default sections come from: width, then depth in the plane of the frame.

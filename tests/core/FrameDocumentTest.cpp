@@ -1,5 +1,7 @@
 #include "framefile/FrameDocument.h"
 
+#include "numeric/Errors.h"
+
 #include <gtest/gtest.h>
 
 using namespace kestrum;
@@ -119,4 +121,73 @@ TEST(FrameDocument, BadCombinationsAreRefusedAndTheListStays) {
         }
         EXPECT_EQ(document.Combinations(), En1990Combinations());
     }
+}
+
+TEST(FrameDocument, AnEditIsOneStepAndOneNoticeAndNothingWhenNothingChanged) {
+    FrameDocument document;
+    std::vector<FrameDocument::EditStep> steps;
+    int heard = 0;
+    document.SetEditRecorder([&](FrameDocument::EditStep step) { steps.push_back(step); });
+    document.SetChangeListener([&] { ++heard; });
+    const FrameDocument::Content start = document.Snapshot();
+
+    document.Edit("Uniform W", [&] {
+        document.Model().BeamLoad[1][1] = 2500;
+        document.Changed();
+        document.SetLateralMethod(LateralMethod::Cantilever);
+    });
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(steps[0].Name, "Uniform W");
+    EXPECT_EQ(steps[0].Before, start);
+    EXPECT_EQ(steps[0].After, document.Snapshot());
+    EXPECT_FALSE(steps[0].FileBefore.has_value());
+
+    document.Edit("Uniform W", [&] { document.Model().BeamLoad[1][1] = 2500; });
+    document.Model().BeamMomentPos[1][1] = 1; // a result is no edit
+    document.Record("Load cases", document.Snapshot());
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(heard, 1);
+
+    document.Restore(steps[0].Before);
+    EXPECT_EQ(document.Snapshot(), start);
+    EXPECT_EQ(document.Model().BeamLoad[1][1], 1000);
+    EXPECT_EQ(heard, 2);
+}
+
+// What an edit wrote before it failed stays, and so it is a step the user can undo.
+TEST(FrameDocument, AnEditThatFailsPartWayIsRecordedAndAnnounced) {
+    FrameDocument document;
+    std::vector<FrameDocument::EditStep> steps;
+    int heard = 0;
+    document.SetEditRecorder([&](FrameDocument::EditStep step) { steps.push_back(step); });
+    document.SetChangeListener([&] { ++heard; });
+    EXPECT_THROW(document.Edit(
+                     "Space X 4 \u2192 x", [&] { SetAxes(document.Model(), 6, "x"); }, "Space X"),
+                 KestrumError);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].MergeKey, "Space X");
+    EXPECT_EQ(steps[0].After.Frame.AxisCount, 6);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(FrameDocument, OpeningAndNewAreStepsThatReplaceTheFile) {
+    FrameDocument document;
+    std::vector<FrameDocument::EditStep> steps;
+    document.SetEditRecorder([&](FrameDocument::EditStep step) { steps.push_back(step); });
+    const std::string startup = document.FileText();
+    document.Open(ReadFrameFile(FrameWithSections, ""), "/frames/a.json");
+    document.New();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].Name, "Open a.json");
+    EXPECT_EQ(steps[0].FileBefore->Path, "");
+    EXPECT_EQ(steps[0].FileAfter->Path, "/frames/a.json");
+    EXPECT_EQ(steps[1].Name, "New frame");
+    EXPECT_EQ(document.FileText(), startup);
+    EXPECT_FALSE(document.HasUnsavedChanges());
+
+    document.Restore(steps[1].Before, steps[1].FileBefore);
+    EXPECT_EQ(document.FilePath(), "/frames/a.json");
+    EXPECT_EQ(document.Sections().E, 3e9);
+    EXPECT_FALSE(document.HasUnsavedChanges());
 }
