@@ -29,7 +29,9 @@ FrameDocument::Choices DefaultChoices() {
 
 } // namespace
 
-FrameDocument::FrameDocument() : model_(StartupFrame()), chosen_(DefaultChoices()) {}
+FrameDocument::FrameDocument() : model_(StartupFrame()), chosen_(DefaultChoices()) {
+    file_.SavedText = FileText();
+}
 
 void FrameDocument::SetSections(const ElasticSections& sections) {
     chosen_.Sections = sections;
@@ -89,7 +91,7 @@ void FrameDocument::MarkSaved(std::string_view path, std::string text) {
 }
 
 bool FrameDocument::HasUnsavedChanges() const {
-    return !file_.Path.empty() && FileText() != file_.SavedText;
+    return FileText() != file_.SavedText;
 }
 
 void FrameDocument::Changed() const {

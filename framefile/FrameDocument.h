@@ -111,8 +111,8 @@ public:
     // Takes the text last given by FileText as saved under path.
     void MarkSaved(std::string_view path, std::string text);
 
-    // Changes that closing would lose: only a frame in a file has any, as a frame never saved
-    // is a scratch frame the user closes at once.
+    // Changes that closing would lose: the frame differs from its file or, never in a file, from
+    // the start-up frame.
     bool HasUnsavedChanges() const;
 
     // Called after every change made through the document and by editors after they changed

@@ -272,10 +272,11 @@ void TfrmMain::SaveAs1Click() {
     SaveFrame(true);
 }
 
+// The file is read before the question, so that a file that cannot be opened asks nothing.
 void TfrmMain::OpenFile(const QString& path) {
+    const FrameFileContent content = ReadFrameFile(ReadFrameFileText(path), path.toStdString());
     if (!MayLoseChanges())
         return;
-    const FrameFileContent content = ReadFrameFile(ReadFrameFileText(path), path.toStdString());
     document_.Open(content, QFileInfo(path).absoluteFilePath().toStdString());
     ShowFrame();
     RedrawPreview();
@@ -317,8 +318,7 @@ void TfrmMain::WriteFrame(const QString& path) {
 bool TfrmMain::MayLoseChanges() {
     if (!document_.HasUnsavedChanges())
         return true;
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         "Save the changes to " + fileName() + "?",
+    QMessageBox question(QMessageBox::Question, windowTitle(), "Save changes to the frame?",
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setTextFormat(Qt::PlainText);
     question.setDefaultButton(QMessageBox::Save);
@@ -338,7 +338,7 @@ QString TfrmMain::fileName() const {
 
 // Qt puts the unsaved-changes mark where the caption holds "[*]".
 void TfrmMain::UpdateCaption() {
-    setWindowTitle(document_.FilePath().empty() ? "Kestrum Project"
+    setWindowTitle(document_.FilePath().empty() ? "Kestrum Project[*]"
                                                 : "Kestrum Project - " + fileName() + "[*]");
     setWindowModified(document_.HasUnsavedChanges());
 }

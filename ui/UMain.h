@@ -18,8 +18,8 @@
 //
 // Frames are opened from and saved to frame files (Ctrl+O, Ctrl+S, Ctrl+Shift+S, the preview's
 // context menu, a dropped .json file, the program's argument). Once the frame is in a file, the
-// caption names the file and losing changes to it is asked about first; a frame never in a file
-// closes without a question.
+// caption names the file. Losing changes is asked about first: changes since the file was read or
+// saved or, for a frame never in a file, since start-up.
 
 #include "framefile/FrameDocument.h"
 
@@ -53,8 +53,8 @@ public:
     // The windows the buttons open; they are created after the main window.
     void SetDialogs(TfrmW* frmW, TfrmGrid* frmGrid, TfrmAnalys* frmAnalys);
 
-    // Opens the frame file at path, after asking about unsaved changes; a file the reader refuses
-    // throws its message and leaves the frame as it was.
+    // Opens the frame file at path, asking about unsaved changes once it has read it; a file the
+    // reader refuses throws its message and leaves the frame as it was.
     void OpenFile(const QString& path);
 
 protected:

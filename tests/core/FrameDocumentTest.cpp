@@ -21,11 +21,14 @@ FrameDocument opened(const char* text) {
 
 } // namespace
 
-TEST(FrameDocument, ANewFrameHasTheDefaultSectionsAndNothingToLose) {
+TEST(FrameDocument, ANewFrameHasTheDefaultSectionsAndLosesOnlyWhatDiffersFromStartUp) {
     FrameDocument document;
     EXPECT_EQ(document.Model().AxisCount, 4);
     EXPECT_EQ(document.Sections().E, ElasticSections{}.E);
+    EXPECT_FALSE(document.HasUnsavedChanges());
     document.Model().SpanLength[1] = 7;
+    EXPECT_TRUE(document.HasUnsavedChanges());
+    document.Model().SpanLength[1] = 4;
     EXPECT_FALSE(document.HasUnsavedChanges());
 }
 

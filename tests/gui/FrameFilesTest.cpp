@@ -39,7 +39,7 @@ private slots:
     void aBadFileChangesNothing_data();
     void aBadFileChangesNothing();
     void unsavedChangesAreAskedAboutBeforeTheyAreLost();
-    void aFrameNeverInAFileClosesWithoutAQuestion();
+    void aFrameNeverInAFileIsAskedAboutOnceEdited();
     void aDroppedFrameFileIsOpened();
     void theCaptionMarksUnsavedChanges();
     void theElasticCheckUsesAndEditsTheFramesSections();
@@ -170,7 +170,7 @@ void FrameFilesTest::aBadFileChangesNothing() {
     QCOMPARE(boxes.texts, QStringList{path + ": " + reason});
     QCOMPARE(inputs(), before);
     QCOMPARE(child<SpinEdit>("seX")->value(), 5);
-    QCOMPARE(caption(), QString("Kestrum Project"));
+    QCOMPARE(caption(), QString("Kestrum Project*"));
 }
 
 void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
@@ -188,7 +188,7 @@ void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
         bool asked = false;
         const WhenModal<QMessageBox> question([&](QMessageBox* box) {
             asked = true;
-            QCOMPARE(box->text(), QString("Save the changes to first.json?"));
+            QCOMPARE(box->text(), QString("Save changes to the frame?"));
             box->button(answer)->click();
         });
         act();
@@ -210,9 +210,21 @@ void FrameFilesTest::unsavedChangesAreAskedAboutBeforeTheyAreLost() {
     QCOMPARE(ReadFrameFile(ReadFile(first.toStdString()), "").Frame.StoreyCount, 2);
 }
 
-void FrameFilesTest::aFrameNeverInAFileClosesWithoutAQuestion() {
-    setCounts(7, 8);
+// Started and closed without an edit, the program closes at once; typed work is asked about.
+void FrameFilesTest::aFrameNeverInAFileIsAskedAboutOnceEdited() {
     QVERIFY(main->close());
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    setCounts(7, 8);
+    QCOMPARE(caption(), QString("Kestrum Project*"));
+    bool asked = false;
+    const WhenModal<QMessageBox> question([&](QMessageBox* box) {
+        asked = true;
+        QCOMPARE(box->text(), QString("Save changes to the frame?"));
+        box->button(QMessageBox::Discard)->click();
+    });
+    QVERIFY(main->close());
+    QVERIFY(asked);
     QVERIFY(!main->isVisible());
 }
 
@@ -237,8 +249,11 @@ void FrameFilesTest::theCaptionMarksUnsavedChanges() {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.json");
     WriteFile(path.toStdString(), SmallFrame);
+    QCOMPARE(caption(), QString("Kestrum Project"));
     setCounts(5, 3);
-    QCOMPARE(caption(), QString("Kestrum Project")); // a frame never in a file has nothing to lose
+    QCOMPARE(caption(), QString("Kestrum Project*")); // changed since start-up
+    setCounts(4, 5);
+    QCOMPARE(caption(), QString("Kestrum Project")); // back as it started
     main->OpenFile(path);
     QCOMPARE(caption(), QString("Kestrum Project - small.json"));
     child<QLineEdit>("edY")->setText("3.5");

@@ -42,7 +42,7 @@ void MainWindowTest::cleanup() {
 }
 
 void MainWindowTest::startsWithTheDefaultFrame() {
-    QCOMPARE(main->windowTitle(), QString("Kestrum Project"));
+    QCOMPARE(main->windowHandle()->title(), QString("Kestrum Project"));
     QCOMPARE(child<QLabel>("Label7")->text(), QString("Edited: 15-2-1386"));
     QCOMPARE(model.AxisCount, 4);
     QCOMPARE(model.StoreyCount, 5);
