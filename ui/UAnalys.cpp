@@ -125,7 +125,7 @@ void TfrmAnalys::Elastic1Click() {
         frmElastic_ = new TfrmElastic(this);
         connect(frmElastic_, &TfrmElastic::sectionsEdited, this,
                 [this](const ElasticSections& edited) {
-                    document_->SetSections(edited);
+                    document_->Edit("Sections", [&] { document_->SetSections(edited); });
                     // Diagrams on show follow the sections at once.
                     if (frmDiagrams_ && frmDiagrams_->isVisible())
                         RunGuarded([this] { frmDiagrams_->Recompute(); });

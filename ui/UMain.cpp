@@ -6,6 +6,7 @@
 #include "numeric/NumberText.h"
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
+#include "ui/FrameHistory.h"
 #include "ui/UAnalys.h"
 #include "ui/UCombinations.h"
 #include "ui/UF.h"
@@ -57,6 +58,22 @@ std::string UniformText(const EntryArray& entries) {
     return FormatNumber(entries[1]);
 }
 
+// The name of the step a count or spacing box makes: "Dir X 4 → 5" when the count changed, else
+// "Space X 4 → 4.5".
+std::string CountOrSpacingStep(const char* countName, int countBefore, int count,
+                               const char* spacingName, double spacingBefore,
+                               const QString& spacing) {
+    const std::string arrow = " \u2192 ";
+    if (count != countBefore)
+        return countName + (" " + FormatInteger(countBefore)) + arrow + FormatInteger(count);
+    return spacingName + (" " + FormatNumber(spacingBefore)) + arrow + spacing.toStdString();
+}
+
+// Typing into a spacing box is one step however many keys it takes.
+std::string SpacingMergeKey(int countBefore, int count, const char* spacingName) {
+    return count == countBefore ? spacingName : "";
+}
+
 // The one local .json file a drag carries, or none.
 QString DroppedFrameFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
@@ -69,7 +86,8 @@ QString DroppedFrameFile(const QMimeData* data) {
 } // namespace
 
 TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
-    : QWidget(parent), ui(new Ui::TfrmMain), document_(document), model_(document.Model()) {
+    : QWidget(parent), ui(new Ui::TfrmMain), document_(document),
+      history_(new FrameHistory(document, this)), model_(document.Model()) {
     ui->setupUi(this);
     // The menu bar stands above the designed client area, which keeps its size.
     const QSize client = size();
@@ -119,8 +137,24 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     ui->pbPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->pbPreview->addActions({ui->Open1, ui->Save1, ui->SaveAs1});
     setAcceptDrops(true);
+    AddUndoActions();
+    connect(history_, &FrameHistory::restored, this, [this] {
+        ShowFrame();
+        RedrawPreview();
+    });
     document_.SetChangeListener([this] { DocumentChanged(); });
     UpdateCaption();
+}
+
+void TfrmMain::AddUndoActions() {
+    QAction* undo = history_->Stack().createUndoAction(this);
+    undo->setObjectName("Undo1");
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = history_->Stack().createRedoAction(this);
+    redo->setObjectName("Redo1");
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    ui->Edit1->addActions({undo, redo});
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -139,14 +173,24 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::XChange() {
-    SetAxes(model_, ui->seX->value(), ui->edX->text().toStdString());
-    document_.Changed();
+    const int count = ui->seX->value();
+    const QString spacing = ui->edX->text();
+    document_.Edit(
+        CountOrSpacingStep("Dir X", model_.AxisCount, count, "Space X", model_.SpanLength[1],
+                           spacing),
+        [&] { SetAxes(model_, count, spacing.toStdString()); },
+        SpacingMergeKey(model_.AxisCount, count, "Space X"));
     RedrawPreview();
 }
 
 void TfrmMain::YChange() {
-    SetStoreys(model_, ui->seY->value(), ui->edY->text().toStdString());
-    document_.Changed();
+    const int count = ui->seY->value();
+    const QString spacing = ui->edY->text();
+    document_.Edit(
+        CountOrSpacingStep("Dir Y", model_.StoreyCount, count, "Space Y", model_.StoreyHeight[1],
+                           spacing),
+        [&] { SetStoreys(model_, count, spacing.toStdString()); },
+        SpacingMergeKey(model_.StoreyCount, count, "Space Y"));
     RedrawPreview();
 }
 
@@ -162,8 +206,7 @@ void TfrmMain::btnGridClick() {
     heights.tableChanged();
     if (frmGrid_->ShowModal() != ModalDialog::mrOk)
         return;
-    ReadSpanTables(spans.table(), heights.table(), model_);
-    document_.Changed();
+    document_.Edit("Edit Grid", [&] { ReadSpanTables(spans.table(), heights.table(), model_); });
     RedrawPreview();
 }
 
@@ -177,8 +220,7 @@ void TfrmMain::btnWClick() {
     frmW_->cbW().setCurrentIndex(0);
     if (frmW_->ShowModal() != ModalDialog::mrOk)
         return;
-    ReadLoadTable(loads.table(), model_);
-    document_.Changed();
+    document_.Edit("Uniform W", [&] { ReadLoadTable(loads.table(), model_); });
 }
 
 void TfrmMain::LateralLoads1Click() {
@@ -189,8 +231,7 @@ void TfrmMain::LateralLoads1Click() {
     forces.tableChanged();
     if (frmF_->ShowModal() != ModalDialog::mrOk)
         return;
-    ReadLateralLoadTable(forces.table(), model_);
-    document_.Changed();
+    document_.Edit("Lateral loads", [&] { ReadLateralLoadTable(forces.table(), model_); });
 }
 
 void TfrmMain::LateralAnalysis1Click() {
@@ -203,7 +244,10 @@ void TfrmMain::LateralAnalysis1Click() {
 void TfrmMain::LoadCases1Click() {
     if (!frmLoadCases_)
         frmLoadCases_ = new TfrmLoadCases(document_, this);
+    // The window writes to the document as the user types: all of it is one step.
+    const FrameDocument::Content before = document_.Snapshot();
     frmLoadCases_->Edit();
+    document_.Record("Load cases", before);
 }
 
 void TfrmMain::Combinations1Click() {

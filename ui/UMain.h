@@ -19,7 +19,8 @@
 // Frames are opened from and saved to frame files (Ctrl+O, Ctrl+S, Ctrl+Shift+S, the preview's
 // context menu, a dropped .json file, the program's argument). Once the frame is in a file, the
 // caption names the file. Losing changes is asked about first: changes since the file was read or
-// saved or, for a frame never in a file, since start-up.
+// saved or, for a frame never in a file, since start-up. Every edit of the document is one step
+// of its undo stack (FrameHistory, Edit > Undo and Redo); an undo puts the inputs back on show.
 
 #include "framefile/FrameDocument.h"
 
@@ -34,6 +35,7 @@ namespace kestrum {
 namespace Ui {
 class TfrmMain;
 }
+class FrameHistory;
 class SaveFileDialog;
 class SpinEdit;
 class TfrmAnalys;
@@ -78,6 +80,8 @@ private:
 
     // Sets the inputs from the document's frame, without the inputs' handlers.
     void ShowFrame();
+    // The Edit menu's Undo and Redo, named after the step they undo or redo.
+    void AddUndoActions();
     // Saves under the file path, asking for a name first when there is none or askName; false when
     // the name was not given.
     bool SaveFrame(bool askName);
@@ -103,6 +107,7 @@ private:
 
     QScopedPointer<Ui::TfrmMain> ui;
     kestrum::FrameDocument& document_;
+    FrameHistory* history_;
     kestrum::FrameModel& model_; // the document's
     TfrmW* frmW_ = nullptr;
     TfrmGrid* frmGrid_ = nullptr;
