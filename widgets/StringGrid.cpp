@@ -198,8 +198,10 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         selecting_ = true;
         moveCurrent(col, row, !editable_ && (event->modifiers() & Qt::ShiftModifier));
     }
-    if (editable_)
+    if (editable_) {
         (editorWanted() ? static_cast<QWidget*>(editor_) : this)->setFocus(Qt::MouseFocusReason);
+        clickFocused_ = false; // the press was the grid's: no press of the editor's follows
+    }
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -303,23 +305,72 @@ bool StringGrid::focusNextPrevChild(bool next) {
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
-    const bool keyEvent =
-        event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (watched == editor_ && keyEvent) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-             key->key() == Qt::Key_Escape)) {
-            event->accept(); // these stay in the cell: no shortcut may take them
+    if (watched != editor_)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // These stay in the cell: no shortcut may take them.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress) {
-            bringEditorBack(key);
-            if (editorKey(key))
-                return true;
-        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bringEditorBack(key);
+        if (editorKey(key))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        editorFocusIn(static_cast<QFocusEvent*>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        clickFocused_ = false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (editorMouse(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// Back from another control the cell is arrived at anew; the window's own activation or a closed
+// popup menu gives the editor back as it was left.
+void StringGrid::editorFocusIn(Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    editor_->selectAll();
+    clickFocused_ = reason == Qt::MouseFocusReason;
+}
+
+// The press that gave the editor the focus would place the caret and drop the selection made on
+// the way in, so it and its moves and release stop here; a later press places the caret.
+bool StringGrid::editorMouse(const QMouseEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        if (std::exchange(clickFocused_, false)) {
+            clickSwallowed_ = true;
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        return clickSwallowed_;
+    case QEvent::MouseButtonRelease:
+        return event->button() == Qt::LeftButton && std::exchange(clickSwallowed_, false);
+    default:
+        return false;
+    }
 }
 
 // Enter and Esc never reach the window, so a dialog's default and cancel buttons stay put.

@@ -5,6 +5,10 @@
 // Shift and the arrows; editable, the current data cell always shows an editor, and every
 // keystroke in it is written into the table, so the table always holds what the cells show.
 //
+// Every arrival at a cell, and every return of the focus to the grid from another control, selects
+// the current cell's whole text, so typing replaces it: a click that gives the grid the focus
+// only selects, a further click places the caret.
+//
 // Ctrl+C copies the selected block and Ctrl+V in an editable grid pastes one, as a spreadsheet
 // does: tab-separated columns, line-separated rows, pasted from the current cell on and clipped
 // to the grid. A text of a single line without tabs is pasted into the cell's own text.
@@ -20,6 +24,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 class QScrollBar;
 
 namespace kestrum {
@@ -113,6 +118,8 @@ private:
     void moveCurrent(int col, int row, bool extend);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
     bool editorKey(QKeyEvent* event);
+    void editorFocusIn(Qt::FocusReason reason);
+    bool editorMouse(const QMouseEvent* event);
     void toggleEditorSelection();
     void copySelection() const;
     bool pasteBlock();
@@ -129,7 +136,9 @@ private:
     int anchorRow_ = 1;
     int sizingCol_ = -1;
     bool selecting_ = false;
-    bool editorAway_ = false; // the current cell, and so its editor, is scrolled out of view
+    bool editorAway_ = false;     // the current cell, and so its editor, is scrolled out of view
+    bool clickFocused_ = false;   // the editor took the focus for a press on it, which only selects
+    bool clickSwallowed_ = false; // that press's moves and release are not the editor's either
     QLineEdit* editor_;
 };
 

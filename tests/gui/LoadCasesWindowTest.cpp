@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 using namespace kestrum;
 
@@ -21,6 +22,7 @@ private slots:
     void cleanup() { closeWindows(); }
 
     void editsReachTheDocumentAsTheyAreTyped();
+    void aClickBackOnTheCurrentCellSelectsItsText();
     void cancelPutsTheDocumentBack();
     void okRefusesABadCell_data();
     void okRefusesABadCell();
@@ -81,6 +83,26 @@ void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
     QVERIFY(changes > 0);
     QCOMPARE(model.ImposedLoad[2][1], 250.0);
     QCOMPARE(document.ChosenLateralMethod(), LateralMethod::Cantilever);
+}
+
+// Back from another control, a click on the current cell selects its whole text, so that typing
+// replaces it; the next click places the caret.
+void LoadCasesWindowTest::aClickBackOnTheCurrentCellSelectsItsText() {
+    openAnd([&](TfrmLoadCases* editor) {
+        StringGrid* q = &editor->sgQ();
+        typeInCell(q, 1, 1, "750");
+        typeInCell(&editor->sgF(), 1, 2, "20");
+        QLineEdit* cell = editorOf(q);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QVERIFY(cell->hasFocus());
+        QCOMPARE(cell->selectedText(), QString("750"));
+        QTest::keyClick(cell, '1');
+        QCOMPARE(cellText(q, 1, 1), QString("1"));
+        QCOMPARE(model.ImposedLoad[1][1], 1.0);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QVERIFY(!cell->hasSelectedText());
+        closeWithoutOk(editor, "Cancel");
+    });
 }
 
 void LoadCasesWindowTest::cancelPutsTheDocumentBack() {
