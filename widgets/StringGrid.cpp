@@ -96,7 +96,7 @@ void StringGrid::editCell(int col, int row) {
     setCurrentCell(col, row);
     if (!editorWanted())
         return;
-    editor_->selectAll();
+    selectWholeText();
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -311,7 +311,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride: {
         // These stay in the cell: no shortcut may take them.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter ||
+            (key == Qt::Key_Escape && !spreadsheetKeys_)) {
             event->accept();
             return true;
         }
@@ -348,7 +349,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
 void StringGrid::editorFocusIn(Qt::FocusReason reason) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    editor_->selectAll();
+    selectWholeText();
     clickFocused_ = reason == Qt::MouseFocusReason;
 }
 
@@ -363,6 +364,10 @@ bool StringGrid::editorMouse(const QMouseEvent* event) {
             clickSwallowed_ = true;
             return true;
         }
+        caretPlaced_ = true;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        caretPlaced_ = true;
         return false;
     case QEvent::MouseMove:
         return clickSwallowed_;
@@ -373,27 +378,40 @@ bool StringGrid::editorMouse(const QMouseEvent* event) {
     }
 }
 
-// Enter and Esc never reach the window, so a dialog's default and cancel buttons stay put.
-// Left and Right leave the cell only from the very start or end of an unselected text.
+// Up, Down, the page keys and Ctrl+Home/End move between cells in either set of keys; Home and End
+// place the caret.
 bool StringGrid::editorKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Paste))
         return pasteBlock();
-    switch (event->key()) {
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return navigate(key, Qt::NoModifier);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (modifiers & Qt::ControlModifier)
+            return navigate(key, Qt::ControlModifier);
+        caretPlaced_ = true;
+        return false;
+    default:
+        return spreadsheetKeys_ ? spreadsheetKey(key, modifiers) : cellBoundKey(key, modifiers);
+    }
+}
+
+// Enter and Esc never reach the window, so a dialog's default and cancel buttons stay put.
+// Left and Right leave the cell only from the very start or end of an unselected text.
+bool StringGrid::cellBoundKey(int key, Qt::KeyboardModifiers modifiers) {
+    switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         toggleEditorSelection();
         return true;
     case Qt::Key_Escape:
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return navigate(event->key(), Qt::NoModifier);
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return (modifiers & Qt::ControlModifier) && navigate(event->key(), Qt::ControlModifier);
     case Qt::Key_Left:
         return modifiers == Qt::NoModifier && !editor_->hasSelectedText() &&
                editor_->cursorPosition() == 0 && navigate(Qt::Key_Left, Qt::NoModifier);
@@ -401,6 +419,36 @@ bool StringGrid::editorKey(QKeyEvent* event) {
         return modifiers == Qt::NoModifier && !editor_->hasSelectedText() &&
                editor_->cursorPosition() == editor_->text().size() &&
                navigate(Qt::Key_Right, Qt::NoModifier);
+    default:
+        return false;
+    }
+}
+
+// Past the last or first data cell Tab goes on to the window's next or previous control, and
+// Enter follows it there rather than press the default button; Esc goes on to the window.
+bool StringGrid::spreadsheetKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+               walk(Qt::Horizontal, key == Qt::Key_Tab && !shift);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!walk(Qt::Vertical, !shift))
+            focusNextPrevChild(!shift);
+        return true;
+    case Qt::Key_F2:
+        editor_->end(false);
+        caretPlaced_ = true;
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (modifiers != Qt::NoModifier || caretPlaced_) {
+            caretPlaced_ = true; // selecting or moving by words is editing the text
+            return false;
+        }
+        return navigate(key, Qt::NoModifier);
     default:
         return false;
     }
@@ -452,6 +500,29 @@ bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers) {
         return false;
     }
     moveCurrent(col, row, !editable_ && (modifiers & Qt::ShiftModifier));
+    return true;
+}
+
+// To the next data cell along the rows (Horizontal) or down the columns, from the end of one
+// to the start of the next; false, the current cell kept, past the last or first data cell.
+bool StringGrid::walk(Qt::Orientation o, bool forward) {
+    const Qt::Orientation across = o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+    int along = o == Qt::Horizontal ? currentCol_ : currentRow_;
+    int line = o == Qt::Horizontal ? currentRow_ : currentCol_;
+    along += forward ? 1 : -1;
+    if (along >= count(o)) {
+        along = 1;
+        ++line;
+    } else if (along < 1) {
+        along = count(o) - 1;
+        --line;
+    }
+    if (line < 1 || line >= count(across))
+        return false;
+    if (o == Qt::Horizontal)
+        moveCurrent(along, line, false);
+    else
+        moveCurrent(line, along, false);
     return true;
 }
 
@@ -508,7 +579,7 @@ void StringGrid::placeEditor() {
     } else {
         editor_->setGeometry(cell);
         if (std::exchange(editorAway_, false))
-            editor_->selectAll();
+            selectWholeText();
     }
     editor_->show();
     if (hasFocus())
@@ -532,7 +603,13 @@ void StringGrid::loadEditor() {
     if (!isDataCell(currentCol_, currentRow_))
         return;
     editor_->setText(QString::fromStdString(table_.Cell(currentCol_, currentRow_)));
-    editor_->selectAll(); // typing replaces the whole text
+    selectWholeText();
+}
+
+// As on every arrival at a cell: typing replaces the whole text.
+void StringGrid::selectWholeText() {
+    editor_->selectAll();
+    caretPlaced_ = false;
 }
 
 int StringGrid::sizingColAt(QPoint pos) const {

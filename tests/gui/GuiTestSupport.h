@@ -54,9 +54,8 @@ inline void closeWithoutOk(QDialog* dialog, const QString& how) {
     } else if (how == "close box") {
         dialog->close();
     } else {
-        auto* focus = dialog->findChild<QWidget*>(how);
-        focus->setFocus();
-        QTest::keyClick(focus, Qt::Key_Escape);
+        dialog->findChild<QWidget*>(how)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // a grid's: its cell's editor
     }
 }
 
@@ -93,6 +92,17 @@ inline void pressKeys(const QString& words) {
         const bool backtab =
             key.key() == Qt::Key_Tab && (key.keyboardModifiers() & Qt::ShiftModifier);
         QTest::keyClick(focus, backtab ? Qt::Key_Backtab : key.key(), key.keyboardModifiers());
+    }
+}
+
+// Each of cells reads "grid col row text": the window's grid of that name holds text there.
+inline void compareCells(const QWidget* window, const QStringList& cells) {
+    for (const QString& cell : cells) {
+        const QStringList part = cell.split(' ');
+        QVERIFY2(part.size() == 4, qPrintable(cell));
+        const auto* grid = window->findChild<const StringGrid*>(part[0]);
+        QVERIFY2(grid, qPrintable(cell));
+        QCOMPARE(QString::fromStdString(grid->cell(part[1].toInt(), part[2].toInt())), part[3]);
     }
 }
 
