@@ -249,8 +249,10 @@ void StringGrid::copySelection() const {
     QStringList lines;
     for (int row = block.top(); row <= block.bottom(); ++row) {
         QStringList cells;
-        for (int col = block.left(); col <= block.right(); ++col)
-            cells << QString::fromStdString(table_.Cell(col, row));
+        for (int col = block.left(); col <= block.right(); ++col) {
+            const std::string& cell = table_.Cell(col, row);
+            cells << QString::fromStdString(copiedText_ ? copiedText_(cell) : cell);
+        }
         lines << cells.join('\t');
     }
     QApplication::clipboard()->setText(lines.join('\n') + '\n');

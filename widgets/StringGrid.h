@@ -27,7 +27,9 @@
 #include "model/TextTable.h"
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -84,6 +86,10 @@ public:
     void setGridLines(bool gridLines);
     bool spreadsheetKeys() const { return spreadsheetKeys_; }
     void setSpreadsheetKeys(bool on) { spreadsheetKeys_ = on; }
+
+    // How Ctrl+C makes a cell's text from the table's; the table's text itself until set.
+    using CopiedText = std::function<std::string(const std::string& cell)>;
+    void setCopiedText(CopiedText copied) { copiedText_ = std::move(copied); }
 
     QSize sizeHint() const override;
 
@@ -152,6 +158,7 @@ private:
     int sizingCol_ = -1;
     bool selecting_ = false;
     bool spreadsheetKeys_ = false;
+    CopiedText copiedText_;
     bool editorAway_ = false;     // the current cell, and so its editor, is scrolled out of view
     bool caretPlaced_ = false;    // by the user, in the current cell's text: Left and Right move it
     bool clickFocused_ = false;   // the editor took the focus for a press on it, which only selects
