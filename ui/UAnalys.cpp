@@ -3,6 +3,7 @@
 #include "files/SafeTextFile.h"
 #include "report/FrameReport.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsTable.h"
 #include "ui/UDiagrams.h"
 #include "ui/UElastic.h"
 #include "ui_UAnalys.h"
@@ -26,6 +27,8 @@ TfrmAnalys::TfrmAnalys(QWidget* parent)
     const int menuHeight = ui->MainMenu1->sizeHint().height();
     setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
     resize(width(), height() + menuHeight);
+    // A block copied into a spreadsheet takes numbers: the names stay on screen and in the file.
+    ui->sgOut->setCopiedText(ResultsCellNumber);
 
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Save1Click));
     connect(ui->Close1, &QAction::triggered, this, Guarded(this, &TfrmAnalys::Close1Click));

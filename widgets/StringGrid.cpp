@@ -96,7 +96,7 @@ void StringGrid::editCell(int col, int row) {
     setCurrentCell(col, row);
     if (!editorWanted())
         return;
-    editor_->selectAll();
+    selectWholeText();
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -198,8 +198,10 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         selecting_ = true;
         moveCurrent(col, row, !editable_ && (event->modifiers() & Qt::ShiftModifier));
     }
-    if (editable_)
+    if (editable_) {
         (editorWanted() ? static_cast<QWidget*>(editor_) : this)->setFocus(Qt::MouseFocusReason);
+        clickFocused_ = false; // the press was the grid's: no press of the editor's follows
+    }
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -247,8 +249,10 @@ void StringGrid::copySelection() const {
     QStringList lines;
     for (int row = block.top(); row <= block.bottom(); ++row) {
         QStringList cells;
-        for (int col = block.left(); col <= block.right(); ++col)
-            cells << QString::fromStdString(table_.Cell(col, row));
+        for (int col = block.left(); col <= block.right(); ++col) {
+            const std::string& cell = table_.Cell(col, row);
+            cells << QString::fromStdString(copiedText_ ? copiedText_(cell) : cell);
+        }
         lines << cells.join('\t');
     }
     QApplication::clipboard()->setText(lines.join('\n') + '\n');
@@ -303,46 +307,113 @@ bool StringGrid::focusNextPrevChild(bool next) {
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
-    const bool keyEvent =
-        event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (watched == editor_ && keyEvent) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-             key->key() == Qt::Key_Escape)) {
-            event->accept(); // these stay in the cell: no shortcut may take them
+    if (watched != editor_)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // These stay in the cell: no shortcut may take them.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter ||
+            (key == Qt::Key_Escape && !spreadsheetKeys_)) {
+            event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress) {
-            bringEditorBack(key);
-            if (editorKey(key))
-                return true;
-        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bringEditorBack(key);
+        if (editorKey(key))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        editorFocusIn(static_cast<QFocusEvent*>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        clickFocused_ = false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (editorMouse(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
-// Enter and Esc never reach the window, so a dialog's default and cancel buttons stay put.
-// Left and Right leave the cell only from the very start or end of an unselected text.
+// Back from another control the cell is arrived at anew; the window's own activation or a closed
+// popup menu gives the editor back as it was left.
+void StringGrid::editorFocusIn(Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    selectWholeText();
+    clickFocused_ = reason == Qt::MouseFocusReason;
+}
+
+// The press that gave the editor the focus would place the caret and drop the selection made on
+// the way in, so it and its moves and release stop here; a later press places the caret.
+bool StringGrid::editorMouse(const QMouseEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        if (std::exchange(clickFocused_, false)) {
+            clickSwallowed_ = true;
+            return true;
+        }
+        caretPlaced_ = true;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        caretPlaced_ = true;
+        return false;
+    case QEvent::MouseMove:
+        return clickSwallowed_;
+    case QEvent::MouseButtonRelease:
+        return event->button() == Qt::LeftButton && std::exchange(clickSwallowed_, false);
+    default:
+        return false;
+    }
+}
+
+// Up, Down, the page keys and Ctrl+Home/End move between cells in either set of keys; Home and End
+// place the caret.
 bool StringGrid::editorKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Paste))
         return pasteBlock();
-    switch (event->key()) {
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return navigate(key, Qt::NoModifier);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (modifiers & Qt::ControlModifier)
+            return navigate(key, Qt::ControlModifier);
+        caretPlaced_ = true;
+        return false;
+    default:
+        return spreadsheetKeys_ ? spreadsheetKey(key, modifiers) : cellBoundKey(key, modifiers);
+    }
+}
+
+// Enter and Esc never reach the window, so a dialog's default and cancel buttons stay put.
+// Left and Right leave the cell only from the very start or end of an unselected text.
+bool StringGrid::cellBoundKey(int key, Qt::KeyboardModifiers modifiers) {
+    switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         toggleEditorSelection();
         return true;
     case Qt::Key_Escape:
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return navigate(event->key(), Qt::NoModifier);
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return (modifiers & Qt::ControlModifier) && navigate(event->key(), Qt::ControlModifier);
     case Qt::Key_Left:
         return modifiers == Qt::NoModifier && !editor_->hasSelectedText() &&
                editor_->cursorPosition() == 0 && navigate(Qt::Key_Left, Qt::NoModifier);
@@ -350,6 +421,36 @@ bool StringGrid::editorKey(QKeyEvent* event) {
         return modifiers == Qt::NoModifier && !editor_->hasSelectedText() &&
                editor_->cursorPosition() == editor_->text().size() &&
                navigate(Qt::Key_Right, Qt::NoModifier);
+    default:
+        return false;
+    }
+}
+
+// Past the last or first data cell Tab goes on to the window's next or previous control, and
+// Enter follows it there rather than press the default button; Esc goes on to the window.
+bool StringGrid::spreadsheetKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+               walk(Qt::Horizontal, key == Qt::Key_Tab && !shift);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!walk(Qt::Vertical, !shift))
+            focusNextPrevChild(!shift);
+        return true;
+    case Qt::Key_F2:
+        editor_->end(false);
+        caretPlaced_ = true;
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (modifiers != Qt::NoModifier || caretPlaced_) {
+            caretPlaced_ = true; // selecting or moving by words is editing the text
+            return false;
+        }
+        return navigate(key, Qt::NoModifier);
     default:
         return false;
     }
@@ -401,6 +502,29 @@ bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers) {
         return false;
     }
     moveCurrent(col, row, !editable_ && (modifiers & Qt::ShiftModifier));
+    return true;
+}
+
+// To the next data cell along the rows (Horizontal) or down the columns, from the end of one
+// to the start of the next; false, the current cell kept, past the last or first data cell.
+bool StringGrid::walk(Qt::Orientation o, bool forward) {
+    const Qt::Orientation across = o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+    int along = o == Qt::Horizontal ? currentCol_ : currentRow_;
+    int line = o == Qt::Horizontal ? currentRow_ : currentCol_;
+    along += forward ? 1 : -1;
+    if (along >= count(o)) {
+        along = 1;
+        ++line;
+    } else if (along < 1) {
+        along = count(o) - 1;
+        --line;
+    }
+    if (line < 1 || line >= count(across))
+        return false;
+    if (o == Qt::Horizontal)
+        moveCurrent(along, line, false);
+    else
+        moveCurrent(line, along, false);
     return true;
 }
 
@@ -457,7 +581,7 @@ void StringGrid::placeEditor() {
     } else {
         editor_->setGeometry(cell);
         if (std::exchange(editorAway_, false))
-            editor_->selectAll();
+            selectWholeText();
     }
     editor_->show();
     if (hasFocus())
@@ -481,7 +605,13 @@ void StringGrid::loadEditor() {
     if (!isDataCell(currentCol_, currentRow_))
         return;
     editor_->setText(QString::fromStdString(table_.Cell(currentCol_, currentRow_)));
-    editor_->selectAll(); // typing replaces the whole text
+    selectWholeText();
+}
+
+// As on every arrival at a cell: typing replaces the whole text.
+void StringGrid::selectWholeText() {
+    editor_->selectAll();
+    caretPlaced_ = false;
 }
 
 int StringGrid::sizingColAt(QPoint pos) const {

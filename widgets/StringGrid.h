@@ -5,6 +5,18 @@
 // Shift and the arrows; editable, the current data cell always shows an editor, and every
 // keystroke in it is written into the table, so the table always holds what the cells show.
 //
+// Every arrival at a cell, and every return of the focus to the grid from another control, selects
+// the current cell's whole text, so typing replaces it: a click that gives the grid the focus
+// only selects, a further click places the caret.
+//
+// In the editor, Enter and Esc stay in the cell (Enter selects the whole text, or takes the
+// selection away when all of it is selected), Tab moves to the window's next control, and Left
+// and Right leave the cell only from the very start or end of an unselected text. With
+// spreadsheetKeys the keys are a spreadsheet's instead: Tab and Shift+Tab walk along the rows,
+// Enter and Shift+Enter down and up the columns, each leaving the grid only past its last or
+// first data cell; Esc is the window's; Left and Right move between cells until the caret is
+// placed in the text (a click in the current cell's editor, F2, Home or End).
+//
 // Ctrl+C copies the selected block and Ctrl+V in an editable grid pastes one, as a spreadsheet
 // does: tab-separated columns, line-separated rows, pasted from the current cell on and clipped
 // to the grid. A text of a single line without tabs is pasted into the cell's own text.
@@ -15,11 +27,14 @@
 #include "model/TextTable.h"
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 class QScrollBar;
 
 namespace kestrum {
@@ -28,6 +43,7 @@ class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
     Q_PROPERTY(bool gridLines READ gridLines WRITE setGridLines)
+    Q_PROPERTY(bool spreadsheetKeys READ spreadsheetKeys WRITE setSpreadsheetKeys)
 
 public:
     static constexpr int defaultColWidth = 64;
@@ -68,6 +84,12 @@ public:
     void setEditable(bool editable);
     bool gridLines() const { return gridLines_; }
     void setGridLines(bool gridLines);
+    bool spreadsheetKeys() const { return spreadsheetKeys_; }
+    void setSpreadsheetKeys(bool on) { spreadsheetKeys_ = on; }
+
+    // How Ctrl+C makes a cell's text from the table's; the table's text itself until set.
+    using CopiedText = std::function<std::string(const std::string& cell)>;
+    void setCopiedText(CopiedText copied) { copiedText_ = std::move(copied); }
 
     QSize sizeHint() const override;
 
@@ -112,7 +134,13 @@ private:
     void loadEditor();
     void moveCurrent(int col, int row, bool extend);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
+    bool walk(Qt::Orientation o, bool forward);
     bool editorKey(QKeyEvent* event);
+    bool cellBoundKey(int key, Qt::KeyboardModifiers modifiers);
+    bool spreadsheetKey(int key, Qt::KeyboardModifiers modifiers);
+    void editorFocusIn(Qt::FocusReason reason);
+    bool editorMouse(const QMouseEvent* event);
+    void selectWholeText();
     void toggleEditorSelection();
     void copySelection() const;
     bool pasteBlock();
@@ -129,7 +157,12 @@ private:
     int anchorRow_ = 1;
     int sizingCol_ = -1;
     bool selecting_ = false;
-    bool editorAway_ = false; // the current cell, and so its editor, is scrolled out of view
+    bool spreadsheetKeys_ = false;
+    CopiedText copiedText_;
+    bool editorAway_ = false;     // the current cell, and so its editor, is scrolled out of view
+    bool caretPlaced_ = false;    // by the user, in the current cell's text: Left and Right move it
+    bool clickFocused_ = false;   // the editor took the focus for a press on it, which only selects
+    bool clickSwallowed_ = false; // that press's moves and release are not the editor's either
     QLineEdit* editor_;
 };
 

@@ -102,3 +102,21 @@ TEST(ResultsTable, NumbersCarryTheDecimalMarkAndKeepTheirFields) {
     EXPECT_EQ(table.Cell(1, 4), "P=0,5");
     EXPECT_EQ(text.size(), 6u * (4 * 12 + 2));
 }
+
+// Every cell of the table filled, the headings and empty cells included, as Ctrl+C copies it.
+TEST(ResultsTable, CellNumbersLeaveTheNamesOut) {
+    TextTable table;
+    FillResultsTable(analysedFrame(3, 2), table);
+    const char* expected[6][6] = {
+        {"", "1", "-", "2", "-", "3"},        // the headings
+        {"1", "", "720", "", "720", ""},      // M-
+        {"", "", "1280", "", "1280", ""},     // M+
+        {"", "", "2000", "", "2000", ""},     // V
+        {"", "2000", "", "4000", "", "2000"}, // P
+        {"", "720", "", "0", "", "-720"},     // M
+    };
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(ResultsCellNumber(table.Cell(c, r)), expected[r][c])
+                << "cell [" << c << ", " << r << "]";
+}

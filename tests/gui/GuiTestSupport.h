@@ -27,17 +27,18 @@ inline QLineEdit* editorOf(StringGrid* grid) {
 }
 
 // Clicks the cell and types over its whole text; an empty text deletes it. A click on the
-// current cell lands in its editor and leaves the caret there, so Enter selects the text first.
+// current cell of a grid that has the focus lands in its editor and places the caret there, so
+// Ctrl+A selects the text first.
 inline void typeInCell(StringGrid* grid, int col, int row, const QString& text) {
     QLineEdit* editor = editorOf(grid);
     const QPoint centre = grid->cellRect(col, row).center();
-    if (editor->isVisible() && editor->geometry().contains(centre)) {
+    if (editor->isVisible() && editor->geometry().contains(centre))
         QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), centre));
-        QTest::keyClick(editor, Qt::Key_Return);
-    } else {
+    else
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-    }
     QVERIFY(editor->hasFocus());
+    if (editor->selectedText() != editor->text())
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(editor->selectedText(), editor->text());
     if (text.isEmpty())
         QTest::keyClick(editor, Qt::Key_Delete);
@@ -53,9 +54,55 @@ inline void closeWithoutOk(QDialog* dialog, const QString& how) {
     } else if (how == "close box") {
         dialog->close();
     } else {
-        auto* focus = dialog->findChild<QWidget*>(how);
-        focus->setFocus();
-        QTest::keyClick(focus, Qt::Key_Escape);
+        dialog->findChild<QWidget*>(how)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // a grid's: its cell's editor
+    }
+}
+
+// Where the keys go: "sgQ 2 1" for the editor of a grid's current cell, by the grid's name and
+// that cell, else the name of the control with the focus.
+inline QString focusPlace() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "nowhere";
+    auto* grid = focus->parentWidget()
+                     ? qobject_cast<StringGrid*>(focus->parentWidget()->parentWidget())
+                     : nullptr;
+    if (grid && focus == editorOf(grid))
+        return QString("%1 %2 %3")
+            .arg(grid->objectName())
+            .arg(grid->currentCol())
+            .arg(grid->currentRow());
+    return focus->objectName();
+}
+
+// Presses keys on whatever has the focus, each word in turn: a text typed as it stands when it
+// starts with a digit, else a key as QKeySequence names it ("Tab", "Shift+Return", "Left", "F2").
+// Shift+Tab arrives as Backtab, as from a keyboard.
+inline void pressKeys(const QString& words) {
+    for (const QString& word : words.split(' ', Qt::SkipEmptyParts)) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable("nothing has the focus for " + word));
+        if (word.front().isDigit()) {
+            QTest::keyClicks(focus, word);
+            continue;
+        }
+        const QKeyCombination key = QKeySequence(word)[0];
+        QVERIFY2(key.key() != Qt::Key_unknown, qPrintable("no key " + word));
+        const bool backtab =
+            key.key() == Qt::Key_Tab && (key.keyboardModifiers() & Qt::ShiftModifier);
+        QTest::keyClick(focus, backtab ? Qt::Key_Backtab : key.key(), key.keyboardModifiers());
+    }
+}
+
+// Each of cells reads "grid col row text": the window's grid of that name holds text there.
+inline void compareCells(const QWidget* window, const QStringList& cells) {
+    for (const QString& cell : cells) {
+        const QStringList part = cell.split(' ');
+        QVERIFY2(part.size() == 4, qPrintable(cell));
+        const auto* grid = window->findChild<const StringGrid*>(part[0]);
+        QVERIFY2(grid, qPrintable(cell));
+        QCOMPARE(QString::fromStdString(grid->cell(part[1].toInt(), part[2].toInt())), part[3]);
     }
 }
 

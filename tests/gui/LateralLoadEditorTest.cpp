@@ -1,5 +1,6 @@
 // Drives the lateral load editor through the main window's Lateral menu: what its grid shows, what
-// OK, Cancel and a bad cell leave in the frame, and pasting a column of forces.
+// OK, Cancel and a bad cell leave in the frame, its spreadsheet keys, and pasting a column of
+// forces.
 
 #include "gui/GuiTestSupport.h"
 #include "ui/UF.h"
@@ -21,6 +22,8 @@ private slots:
     void okStoresTheForcesAndMarksTheFrameModified();
     void closingOtherwiseChangesNothing();
     void badCellKeepsTheEditorOpen();
+    void keysMoveAsInASpreadsheet_data();
+    void keysMoveAsInASpreadsheet();
     void pastesAColumnOfForces();
 
 private:
@@ -121,6 +124,44 @@ void LateralLoadEditorTest::badCellKeepsTheEditorOpen() {
     QCOMPARE(model.LateralLoad[1], 500.0);
     QCOMPARE(model.LateralLoad[3], 300.0);
     QCOMPARE(model.LateralLoad[5], 100.0);
+}
+
+// The default frame's five levels, in the grid's one column of forces.
+void LateralLoadEditorTest::keysMoveAsInASpreadsheet_data() {
+    QTest::addColumn<int>("from"); // the level current when the keys start
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("cells"); // as compareCells takes them
+    QTest::addColumn<QString>("focus");     // as focusPlace tells it
+    QTest::newRow("Tab down the levels")
+        << 1 << "500 Tab 600 Tab 700" << QStringList{"sgF 1 1 500", "sgF 1 2 600", "sgF 1 3 700"}
+        << "sgF 1 3";
+    QTest::newRow("Enter down the levels")
+        << 2 << "500 Return 600" << QStringList{"sgF 1 2 500", "sgF 1 3 600"} << "sgF 1 3";
+    QTest::newRow("Shift+Tab and Shift+Enter up")
+        << 4 << "Shift+Tab 8 Shift+Return 9" << QStringList{"sgF 1 3 8", "sgF 1 2 9"} << "sgF 1 2";
+    QTest::newRow("typed-over arrows move")
+        << 3 << "7 Up 8 Down Down" << QStringList{"sgF 1 3 7", "sgF 1 2 8"} << "sgF 1 4";
+    QTest::newRow("Tab leaves from the last level") << 5 << "Tab" << QStringList{} << "Button2";
+    QTest::newRow("Enter leaves from the last level, OK untouched")
+        << 5 << "Return" << QStringList{} << "Button2";
+    QTest::newRow("Shift+Tab leaves from the first level")
+        << 1 << "Shift+Tab" << QStringList{} << "Button1";
+}
+
+void LateralLoadEditorTest::keysMoveAsInASpreadsheet() {
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, focus);
+    edit([&](TfrmF* dialog, StringGrid* grid) {
+        grid->editCell(1, from);
+        pressKeys(keys);
+        QVERIFY(dialog->isVisible());
+        compareCells(dialog, cells);
+        QCOMPARE(focusPlace(), focus);
+        closeWithoutOk(dialog, "Cancel");
+    });
+    QCOMPARE(model.LateralLoad, FrameModel().LateralLoad);
 }
 
 // A column copied from a spreadsheet fills the levels from the current one down.

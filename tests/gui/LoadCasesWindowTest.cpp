@@ -1,6 +1,6 @@
 // The load cases editor: its edits reach the document as they are typed, the presets and the
-// rows of the combinations, Cancel putting the document back, and OK refusing a bad cell or a bad
-// combination with the cell made current.
+// rows of the combinations, the grids' spreadsheet keys, Cancel putting the document back, and OK
+// refusing a bad cell or a bad combination with the cell made current.
 
 #include "gui/GuiTestSupport.h"
 #include "numeric/Errors.h"
@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 using namespace kestrum;
 
@@ -21,6 +22,9 @@ private slots:
     void cleanup() { closeWindows(); }
 
     void editsReachTheDocumentAsTheyAreTyped();
+    void keysMoveAsInASpreadsheet_data();
+    void keysMoveAsInASpreadsheet();
+    void aClickBackOnTheCurrentCellSelectsItsText();
     void cancelPutsTheDocumentBack();
     void okRefusesABadCell_data();
     void okRefusesABadCell();
@@ -83,9 +87,106 @@ void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
     QCOMPARE(document.ChosenLateralMethod(), LateralMethod::Cantilever);
 }
 
+// The default frame: sgQ has spans 1 to 3 by storeys 1 to 5, sgF levels 1 to 5, and the list
+// the seven EN 1990 combinations, a name and three factors each.
+void LoadCasesWindowTest::keysMoveAsInASpreadsheet_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QPoint>("from"); // the cell current when the keys start
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("cells"); // as compareCells takes them
+    QTest::addColumn<QString>("focus");     // as focusPlace tells it
+    QTest::newRow("Tab along a row")
+        << "sgQ" << QPoint(1, 1) << "500 Tab 600 Tab 700"
+        << QStringList{"sgQ 1 1 500", "sgQ 2 1 600", "sgQ 3 1 700", "sgF 1 1 0"} << "sgQ 3 1";
+    QTest::newRow("Tab wraps to the next row")
+        << "sgQ" << QPoint(3, 1) << "Tab 5" << QStringList{"sgQ 3 1 0", "sgQ 1 2 5"} << "sgQ 1 2";
+    QTest::newRow("Tab leaves from the last cell")
+        << "sgQ" << QPoint(3, 5) << "Tab 9" << QStringList{"sgQ 3 5 0", "sgF 1 1 9"} << "sgF 1 1";
+    QTest::newRow("Shift+Tab back along a row")
+        << "sgQ" << QPoint(2, 1) << "Shift+Tab 4" << QStringList{"sgQ 1 1 4"} << "sgQ 1 1";
+    QTest::newRow("Shift+Tab wraps to the row above")
+        << "sgQ" << QPoint(1, 2) << "Shift+Tab" << QStringList{} << "sgQ 3 1";
+    QTest::newRow("Shift+Tab leaves from the first cell")
+        << "sgF" << QPoint(1, 1) << "Shift+Tab" << QStringList{} << "sgQ 1 1";
+    QTest::newRow("Enter moves down") << "sgQ" << QPoint(1, 1) << "500 Return 600"
+                                      << QStringList{"sgQ 1 1 500", "sgQ 1 2 600"} << "sgQ 1 2";
+    QTest::newRow("Enter wraps to the next column")
+        << "sgQ" << QPoint(1, 5) << "Return" << QStringList{} << "sgQ 2 1";
+    QTest::newRow("Shift+Enter moves up")
+        << "sgQ" << QPoint(2, 3) << "Shift+Return" << QStringList{} << "sgQ 2 2";
+    QTest::newRow("Shift+Enter wraps to the column before")
+        << "sgQ" << QPoint(2, 1) << "Shift+Return" << QStringList{} << "sgQ 1 5";
+    QTest::newRow("Enter leaves from the last cell, OK untouched")
+        << "sgQ" << QPoint(3, 5) << "Return" << QStringList{} << "sgF 1 1";
+    QTest::newRow("arrows move once the text was typed over")
+        << "sgQ" << QPoint(2, 1) << "1200 Left 1200 Right 30 Down 40 Up"
+        << QStringList{"sgQ 1 1 1200", "sgQ 2 1 30", "sgQ 2 2 40"} << "sgQ 2 1";
+    QTest::newRow("arrows move from a cell just reached")
+        << "sgQ" << QPoint(2, 2) << "Right Left Left" << QStringList{} << "sgQ 1 2";
+    QTest::newRow("after F2 Left and Right move the caret")
+        << "sgQ" << QPoint(1, 1) << "123 F2 Left Left 9 Right 5" << QStringList{"sgQ 1 1 19253"}
+        << "sgQ 1 1";
+    QTest::newRow("Tab from a combination's last factor to the next name")
+        << "sgCombinations" << QPoint(4, 1) << "Tab 2"
+        << QStringList{"sgCombinations 4 1 0", "sgCombinations 1 2 2"} << "sgCombinations 1 2";
+    QTest::newRow("Tab leaves the list from its last cell")
+        << "sgCombinations" << QPoint(4, 7) << "Tab" << QStringList{} << "btnEn1990";
+}
+
+// Keys typed as a person would, from a cell made current: the cells they fill, the document
+// following at once, and where the focus ends, with the whole text of a cell arrived at selected.
+void LoadCasesWindowTest::keysMoveAsInASpreadsheet() {
+    QFETCH(QString, grid);
+    QFETCH(QPoint, from);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, focus);
+    openAnd([&](TfrmLoadCases* editor) {
+        editor->findChild<StringGrid*>(grid)->editCell(from.x(), from.y());
+        pressKeys(keys);
+        QVERIFY(editor->isVisible());
+        compareCells(editor, cells);
+        QCOMPARE(focusPlace(), focus);
+        if (!keys.back().isDigit()) {
+            auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(!cell || cell->selectedText() == cell->text());
+        }
+        for (const QString& cell : cells) {
+            const QStringList part = cell.split(' ');
+            if (part[0] == "sgQ")
+                QCOMPARE(model.ImposedLoad[part[1].toInt()][part[2].toInt()], part[3].toDouble());
+        }
+        closeWithoutOk(editor, "Cancel");
+    });
+}
+
+// Back from another control, a click on the current cell selects its whole text, so that typing
+// replaces it; the next click places the caret.
+void LoadCasesWindowTest::aClickBackOnTheCurrentCellSelectsItsText() {
+    openAnd([&](TfrmLoadCases* editor) {
+        StringGrid* q = &editor->sgQ();
+        typeInCell(q, 2, 1, "750");
+        typeInCell(&editor->sgF(), 1, 2, "20");
+        QLineEdit* cell = editorOf(q);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QVERIFY(cell->hasFocus());
+        QCOMPARE(cell->selectedText(), QString("750"));
+        QTest::keyClick(cell, '1');
+        QCOMPARE(cellText(q, 2, 1), QString("1"));
+        QCOMPARE(model.ImposedLoad[2][1], 1.0);
+        // With the caret placed, Left moves it in the text rather than to the cell before.
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QVERIFY(!cell->hasSelectedText());
+        pressKeys("Left 5");
+        QCOMPARE(focusPlace(), QString("sgQ 2 1"));
+        QCOMPARE(cellText(q, 2, 1), QString("51"));
+        closeWithoutOk(editor, "Cancel");
+    });
+}
+
 void LoadCasesWindowTest::cancelPutsTheDocumentBack() {
     const std::string before = document.FileText();
-    for (const QString how : {"Cancel", "close box"}) {
+    for (const QString how : {"Cancel", "close box", "sgQ"}) {
         openAnd([&](TfrmLoadCases* editor) {
             typeInCell(&editor->sgQ(), 1, 1, "300");
             click(editor, "btnAsce7");

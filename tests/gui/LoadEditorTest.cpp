@@ -33,6 +33,8 @@ private slots:
     void goRejectsABadText_data();
     void goRejectsABadText();
     void keys();
+    void focusBackSelectsTheCurrentCellsText_data();
+    void focusBackSelectsTheCurrentCellsText();
     void removedLoadsComeBack();
     void settingsPlaceAndSize();
 
@@ -344,6 +346,39 @@ void LoadEditorTest::keys() {
     QCOMPARE(frmW->result(), 1);
     QCOMPARE(model.BeamLoad[1][1], 77.0); // the grid's texts, not edW's
     QCOMPARE(model.BeamLoad[3][5], 77.0);
+}
+
+void LoadEditorTest::focusBackSelectsTheCurrentCellsText_data() {
+    QTest::addColumn<bool>("mouse"); // else the keyboard
+    QTest::newRow("click edW, click back on the cell") << true;
+    QTest::newRow("Tab to OK, Shift+Tab back") << false;
+}
+
+// The cell left with its caret placed and its last digit selected comes back with its whole text
+// selected, so that typing replaces it.
+void LoadEditorTest::focusBackSelectsTheCurrentCellsText() {
+    QFETCH(bool, mouse);
+    edit([&](TfrmW* dialog) {
+        QLineEdit* cell = editorOf(sgW);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        pressKeys("End Shift+Left");
+        QCOMPARE(cell->selectedText(), QString("0"));
+        if (mouse) {
+            QTest::mouseClick(edW, Qt::LeftButton);
+            QVERIFY(edW->hasFocus());
+            QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        } else {
+            pressKeys("Tab");
+            QCOMPARE(focusPlace(), QString("Button2"));
+            pressKeys("Shift+Tab");
+        }
+        QCOMPARE(focusPlace(), QString("sgW 1 1"));
+        QCOMPARE(cell->selectedText(), QString("1000"));
+        QTest::keyClick(cell, '2');
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    });
+    QCOMPARE(frmW->result(), 1);
+    QCOMPARE(model.BeamLoad[1][1], 2.0);
 }
 
 void LoadEditorTest::removedLoadsComeBack() {

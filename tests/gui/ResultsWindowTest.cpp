@@ -1,5 +1,5 @@
 // Drives the results window through the main window's "Start Analys...": what it shows, how it
-// closes, and what "&Save..." writes.
+// closes, what Ctrl+C copies and what "&Save..." writes.
 
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
@@ -9,6 +9,7 @@
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ private slots:
     void cleanup() { closeWindows(); }
 
     void analysisShowsTheResultsModally();
+    void copyGivesTheNumbersWithoutTheirNames();
     void saveWritesTheExactFile();
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheWindowOpen();
@@ -40,6 +42,27 @@ void ResultsWindowTest::analysisShowsTheResultsModally() {
         window->findChild<QAction*>("Close1")->trigger();
     });
     QCOMPARE(model.ColumnAxial[2][5], 20000.0);
+}
+
+// A block of a column line and the span beside it, storey 1: every kind of result once.
+void ResultsWindowTest::copyGivesTheNumbersWithoutTheirNames() {
+    QRect selected;
+    std::string shown;
+    openResultsAnd([&](TfrmAnalys* window) {
+        auto* grid = window->findChild<StringGrid*>("sgOut");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 1).center());
+        pressKeys("Shift+Right Shift+Down Shift+Down Shift+Down Shift+Down Ctrl+C");
+        selected = grid->selection();
+        shown = grid->cell(2, 1);
+        window->findChild<QAction*>("Close1")->trigger();
+    });
+    QCOMPARE(selected, QRect(1, 1, 2, 5));
+    QCOMPARE(QApplication::clipboard()->text(), QString("\t720\n"
+                                                        "\t1280\n"
+                                                        "\t2000\n"
+                                                        "2000\t\n"
+                                                        "720\t\n"));
+    QCOMPARE(shown, std::string("M-=720")); // the screen keeps the names
 }
 
 void ResultsWindowTest::saveWritesTheExactFile() {
