@@ -16,7 +16,7 @@ namespace kestrum {
 namespace {
 
 const char* quantityName(CombinedQuantity quantity) {
-    const char* names[] = {"M left", "M right", "M mid",    "V left", "V right",
+    const char* names[] = {"M left", "M right", "M span",   "V left", "V right",
                            "N",      "M top",   "M bottom", "V"};
     return names[static_cast<int>(quantity)];
 }

@@ -455,7 +455,7 @@ private slots:
         for (const LoadCombination& c : En1990Combinations())
             QVERIFY2(section.contains(QString::fromStdString(c.Name)), c.Name.c_str());
         for (const char* text :
-             {"Worst ratios, approximate against the elastic envelope", "Mid-span moments",
+             {"Worst ratios, approximate against the elastic envelope", "Span moments",
               "Column axial forces", "Bending moment diagram, envelope of all combinations",
               "Load case: the envelope of all 7 combinations"})
             QVERIFY2(section.contains(text), text);
