@@ -94,7 +94,7 @@ int TfrmLoadCases::Edit() {
 void TfrmLoadCases::fill() {
     const FrameModel& model = document_.Model();
     FillLoadTable(withBeamLoads(model, model.ImposedLoad), ui->sgQ->table());
-    ui->sgQ->table().SetCell(0, 0, "Storey");
+    ui->sgQ->table().SetCell(0, 0, "Q (kg/m)");
     ui->sgQ->tableChanged();
     ui->cbQ->clear();
     for (const std::string& target : LoadTargets(model))

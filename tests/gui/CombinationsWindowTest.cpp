@@ -106,7 +106,14 @@ void CombinationsWindowTest::showsTheValuesOfEachCombinationAndOfTheEnvelope() {
     QCOMPARE(table()->index(beamLeft, 4).data().toString(),
              QString::fromStdString(FormatShortNumber(beam.ElasticMax, '.')));
     // The beam's third row: its moment over the span, enveloped at the interior tenth points.
-    QCOMPARE(table()->index(beamLeft + 2, 2).data().toString(), QString("Span moment"));
+    QCOMPARE(table()->index(beamLeft + 2, 2).data().toString(), QString("Span moment (kg\u00B7m)"));
+    // The quantity column shows each quantity whole.
+    const QTableView* view = part<QTableView>("sgCombinations");
+    for (int r = 0; r < 3 * 5 + 4 * 4; ++r) {
+        const QString quantity = table()->index(r, 2).data().toString();
+        QVERIFY2(view->fontMetrics().horizontalAdvance(quantity) + 8 <= view->columnWidth(2),
+                 qPrintable(quantity));
+    }
     // The summary tells the worst ratio of each kind.
     const QString summary = part<QLabel>("lblSummary")->text();
     QVERIFY2(summary.contains("Span moments: approximate as low as"), qPrintable(summary));

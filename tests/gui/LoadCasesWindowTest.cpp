@@ -67,6 +67,10 @@ void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
     document.SetChangeListener([&] { ++changes; });
     openAnd([&](TfrmLoadCases* editor) {
         StringGrid* q = &editor->sgQ();
+        // The headings name the units: kg/m for the loads, kg for the forces, none for factors.
+        QCOMPARE(cellText(q, 0, 0), QString("Q (kg/m)"));
+        QCOMPARE(cellText(&editor->sgF(), 1, 0), QString("F (kg)"));
+        QCOMPARE(cellText(&editor->sgCombinations(), 2, 0), QString::fromUtf8("\u03b3G"));
         QCOMPARE(cellText(q, 2, 1), QString("0")); // span 2, storey 1
         typeInCell(q, 2, 1, "250");
         QCOMPARE(model.ImposedLoad[2][1], 250.0);
