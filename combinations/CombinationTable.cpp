@@ -24,7 +24,7 @@ const char* quantityName(CombinedQuantity q) {
     case CombinedQuantity::BeamMRight:
         return "Right end moment";
     case CombinedQuantity::BeamMMid:
-        return "Mid-span moment";
+        return "Span moment"; // the approximate mid-span value against the span's extremes
     case CombinedQuantity::BeamVLeft:
         return "Left end shear";
     case CombinedQuantity::BeamVRight:
@@ -187,7 +187,7 @@ const char* CombinedKindName(CombinedKind kind) {
     case CombinedKind::BeamEndMoment:
         return "Beam end moments";
     case CombinedKind::BeamMidSpanMoment:
-        return "Mid-span moments";
+        return "Span moments";
     case CombinedKind::BeamShear:
         return "Beam shears";
     case CombinedKind::ColumnAxialForce:

@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, bool>>
 CombinationWorstRatios(const CombinationAnalysis& analysis,
                        std::span<const LoadCombination> combinations, int combination, char mark);
 
-// "Beam end moments", "Mid-span moments", "Beam shears", "Column axial forces",
+// "Beam end moments", "Span moments", "Beam shears", "Column axial forces",
 // "Column end moments", "Column shears".
 const char* CombinedKindName(CombinedKind kind);
 

@@ -61,6 +61,10 @@ std::vector<ComparisonRow> ComparisonRows(const ElasticComparison& c, const Elas
     return rows;
 }
 
+std::string QuantityText(const std::string& quantity, bool isMoment) {
+    return quantity + (isMoment ? " (kg\u00B7m)" : " (kg)");
+}
+
 std::string FormatShortNumber(double v, char mark) {
     char digits[64];
     const auto end =

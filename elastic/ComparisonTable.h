@@ -30,6 +30,10 @@ std::vector<ComparisonRow> ComparisonRows(const ElasticComparison& comparison,
 // A ratio that marks the approximate value as unsafe by more than 10%.
 inline constexpr double UnsafeRatio = 0.9;
 
+// A row's quantity as people read it, with its unit: "Support moment (kg·m)", "Shear (kg)". The
+// value columns hold moments and forces alike, so the unit goes with the quantity.
+std::string QuantityText(const std::string& quantity, bool isMoment);
+
 // A value with six significant digits, a ratio with two decimals, with the given decimal mark.
 std::string FormatShortNumber(double v, char mark);
 std::string FormatRatio(double ratio, char mark);

@@ -16,8 +16,9 @@ namespace kestrum {
 namespace {
 
 const char* quantityName(CombinedQuantity quantity) {
-    const char* names[] = {"M left", "M right", "M mid",    "V left", "V right",
-                           "N",      "M top",   "M bottom", "V"};
+    const char* names[] = {"M left (kg\u00B7m)", "M right (kg\u00B7m)",  "M span (kg\u00B7m)",
+                           "V left (kg)",        "V right (kg)",         "N (kg)",
+                           "M top (kg\u00B7m)",  "M bottom (kg\u00B7m)", "V (kg)"};
     return names[static_cast<int>(quantity)];
 }
 

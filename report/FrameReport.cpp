@@ -100,7 +100,7 @@ TextTable comparisonTable(const std::vector<ComparisonRow>& rows) {
         const int row = int(i) + 1;
         if (i == 0 || r.Storey != rows[i - 1].Storey || r.Member != rows[i - 1].Member)
             t.SetCell(0, row, FormatInteger(r.Storey) + ", " + r.Member);
-        t.SetCell(1, row, r.Quantity);
+        t.SetCell(1, row, QuantityText(r.Quantity, r.IsMoment));
         if (r.Approximate)
             t.SetCell(2, row, FormatShortNumber(*r.Approximate, DecimalMark));
         t.SetCell(3, row, FormatShortNumber(r.Elastic, DecimalMark));

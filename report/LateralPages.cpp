@@ -41,8 +41,12 @@ TextTable forceTable(const FrameModel& m, const LateralResults& r) {
 TextTable methodTable(const FrameModel& m, const LateralResults& r) {
     const int perStorey = 2 * m.AxisCount - 1;
     TextTable t(6, perStorey * m.StoreyCount + 1);
-    const char* headings[] = {"Storey",           "Member",  "M left / top",
-                              "M right / bottom", "Shear V", "Axial force"};
+    const char* headings[] = {"Storey",
+                              "Member",
+                              "M left / top (kg\u00B7m)",
+                              "M right / bottom (kg\u00B7m)",
+                              "Shear V (kg)",
+                              "Axial force (kg)"};
     for (int c = 0; c < 6; ++c)
         t.SetCell(c, 0, headings[c]);
     int row = 1;

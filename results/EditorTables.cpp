@@ -65,6 +65,17 @@ std::vector<std::string> LoadTargets(const FrameModel& model) {
     return targets;
 }
 
+void SetLoadCells(TextTable& loads, int target, const std::string& value) {
+    for (int c = 1; c < loads.ColCount(); ++c) {
+        if (target == 0) {
+            for (int r = 1; r < loads.RowCount(); ++r)
+                loads.SetCell(c, r, FormatNumber(ParseNumber(value)));
+        } else {
+            loads.SetCell(c, target, FormatNumber(ParseNumber(value)));
+        }
+    }
+}
+
 void ReadLoadTable(const TextTable& loads, FrameModel& model) {
     MemberArray beamLoads = model.BeamLoad;
     for (int j = 1; j <= model.AxisCount - 1; ++j)

@@ -24,6 +24,10 @@ void ReadSpanTables(const TextTable& spans, const TextTable& heights, FrameModel
 void FillLoadTable(const FrameModel& model, TextTable& loads);
 // Where GO writes: "All", then "Row = k" for each storey.
 std::vector<std::string> LoadTargets(const FrameModel& model);
+// GO: FormatNumber's form of value into the value cells of target, an index in LoadTargets (0
+// every value cell, k the row of storey k), within the table's own counts. The text is parsed
+// anew for every cell, so a bad text fails before any cell changes.
+void SetLoadCells(TextTable& loads, int target, const std::string& value);
 // Column by column, each from the top storey down.
 void ReadLoadTable(const TextTable& loads, FrameModel& model);
 

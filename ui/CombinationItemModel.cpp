@@ -57,7 +57,7 @@ QVariant CombinationItemModel::data(const QModelIndex& index, int role) const {
         case 1:
             return QString::fromStdString(row.Member);
         case 2:
-            return QString::fromStdString(row.Quantity);
+            return QString::fromStdString(QuantityText(row.Quantity, row.IsMoment));
         case 3:
             return number(row.Approximate);
         case 4:
@@ -84,7 +84,11 @@ void ShowCombinationsIn(QTableView* view, CombinationItemModel* model) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setWordWrap(false);
     view->horizontalHeader()->setStretchLastSection(true);
-    const int columnWidths[] = {50, 80, 120, 90, 90, 90, 60};
+    // The quantity column as wide as its longest text, with the cell's margins.
+    const int quantityWidth = view->fontMetrics().horizontalAdvance(
+                                  QString::fromStdString(QuantityText("Right end moment", true))) +
+                              16;
+    const int columnWidths[] = {50, 80, quantityWidth, 90, 90, 90, 60};
     for (int c = 0; c < 7; ++c)
         view->setColumnWidth(c, columnWidths[c]);
 }

@@ -21,7 +21,7 @@ QString text(const ComparisonRow& row, int column) {
     case 1:
         return QString::fromStdString(row.Member);
     case 2:
-        return QString::fromStdString(row.Quantity);
+        return QString::fromStdString(QuantityText(row.Quantity, row.IsMoment));
     case 3:
         return row.Approximate
                    ? QString::fromStdString(FormatShortNumber(*row.Approximate, DecimalMark))

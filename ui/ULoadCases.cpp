@@ -55,6 +55,7 @@ TfrmLoadCases::TfrmLoadCases(FrameDocument& document, QWidget* parent)
         connect(grid, &StringGrid::cellEdited, this, Guarded(this, &TfrmLoadCases::anyEdit));
     connect(ui->cbMethod, &QComboBox::currentIndexChanged, this,
             Guarded(this, &TfrmLoadCases::anyEdit));
+    connect(ui->btnQGo, &QPushButton::clicked, this, Guarded(this, &TfrmLoadCases::btnQGoClick));
     connect(ui->btnEn1990, &QPushButton::clicked, this,
             Guarded(this, &TfrmLoadCases::btnEn1990Click));
     connect(ui->btnAsce7, &QPushButton::clicked, this,
@@ -93,8 +94,11 @@ int TfrmLoadCases::Edit() {
 void TfrmLoadCases::fill() {
     const FrameModel& model = document_.Model();
     FillLoadTable(withBeamLoads(model, model.ImposedLoad), ui->sgQ->table());
-    ui->sgQ->table().SetCell(0, 0, "Storey");
+    ui->sgQ->table().SetCell(0, 0, "Q (kg/m)");
     ui->sgQ->tableChanged();
+    ui->cbQ->clear();
+    for (const std::string& target : LoadTargets(model))
+        ui->cbQ->addItem(QString::fromStdString(target));
     FillLateralLoadTable(model, ui->sgF->table());
     ui->sgF->tableChanged();
     showCombinations(document_.Combinations());
@@ -189,6 +193,16 @@ void TfrmLoadCases::Button2Click() {
 void TfrmLoadCases::reject() {
     RunGuarded([this] { apply(before_); });
     done(mrCancel);
+}
+
+// A value the cells could not hold is refused before any cell changes, so that what GO writes
+// always reaches the document.
+void TfrmLoadCases::btnQGoClick() {
+    const std::string value = ui->edQ->text().toStdString();
+    StoreDouble(ParseNumber(value));
+    SetLoadCells(ui->sgQ->table(), ui->cbQ->currentIndex(), value);
+    ui->sgQ->tableChanged();
+    anyEdit();
 }
 
 void TfrmLoadCases::btnEn1990Click() {

@@ -18,9 +18,11 @@ class FrameDocument;
 class StringGrid;
 
 // The load cases editor: the beams' imposed loads Q, the levels' lateral forces, the combinations
-// (with the two presets) and the quick method for the lateral forces. Every edit after which all
-// of it reads goes into the document at once, so that the results shown beside follow the typing;
-// OK checks every cell and closes only when all read, Cancel puts the document back as it was.
+// (with the two presets) and the quick method for the lateral forces. GO sets the imposed loads of
+// every beam or of one storey to one value, as the load editor's GO does. Every edit after which
+// all of it reads goes into the document at once, so that the results shown beside follow the
+// typing; OK checks every cell and closes only when all read, Cancel puts the document back as it
+// was.
 class TfrmLoadCases : public ModalDialog {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ private:
     };
 
     void Button2Click();
+    void btnQGoClick();
     void btnEn1990Click();
     void btnAsce7Click();
     void btnAddClick();

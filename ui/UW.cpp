@@ -1,6 +1,6 @@
 #include "ui/UW.h"
 
-#include "numeric/NumberText.h"
+#include "results/EditorTables.h"
 #include "ui/CellCheck.h"
 #include "ui_UW.h"
 #include "widgets/Anchors.h"
@@ -57,18 +57,7 @@ void TfrmW::Button2Click() {
 }
 
 void TfrmW::btnGoClick() {
-    const int storey = ui->cbW->currentIndex();
-    TextTable& cells = ui->sgW->table();
-    // The text is parsed anew for every cell, so a bad text fails before any cell changes.
-    const auto value = [this] { return FormatNumber(ParseNumber(ui->edW->text().toStdString())); };
-    for (int c = 1; c < cells.ColCount(); ++c) {
-        if (storey == 0) {
-            for (int r = 1; r < cells.RowCount(); ++r)
-                cells.SetCell(c, r, value());
-        } else {
-            cells.SetCell(c, storey, value());
-        }
-    }
+    SetLoadCells(ui->sgW->table(), ui->cbW->currentIndex(), ui->edW->text().toStdString());
     ui->sgW->tableChanged();
 }
 

@@ -105,8 +105,18 @@ void CombinationsWindowTest::showsTheValuesOfEachCombinationAndOfTheEnvelope() {
     QCOMPARE(table()->index(beamLeft, 7).data().toString(), box->itemText(beam.Governing + 1));
     QCOMPARE(table()->index(beamLeft, 4).data().toString(),
              QString::fromStdString(FormatShortNumber(beam.ElasticMax, '.')));
+    // The beam's third row: its moment over the span, enveloped at the interior tenth points.
+    QCOMPARE(table()->index(beamLeft + 2, 2).data().toString(), QString("Span moment (kg\u00B7m)"));
+    // The quantity column shows each quantity whole.
+    const QTableView* view = part<QTableView>("sgCombinations");
+    for (int r = 0; r < 3 * 5 + 4 * 4; ++r) {
+        const QString quantity = table()->index(r, 2).data().toString();
+        QVERIFY2(view->fontMetrics().horizontalAdvance(quantity) + 8 <= view->columnWidth(2),
+                 qPrintable(quantity));
+    }
     // The summary tells the worst ratio of each kind.
     const QString summary = part<QLabel>("lblSummary")->text();
+    QVERIFY2(summary.contains("Span moments: approximate as low as"), qPrintable(summary));
     for (int kind = 0; kind < CombinedKindCount; ++kind)
         QVERIFY2(summary.contains(CombinedKindName(CombinedKind(kind))), qPrintable(summary));
 }
@@ -144,6 +154,7 @@ void CombinationsWindowTest::savesTheShownRowsAsCsv() {
     QCOMPARE(lines[0], QByteArray("storey,member,quantity,unit,approximate,elastic_max,"
                                   "elastic_min,ratio,governing"));
     QVERIFY2(lines[1].startsWith("1,beam 1-2,Left end moment,kgm,"), lines[1].constData());
+    QVERIFY2(lines[3].startsWith("1,beam 1-2,Span moment,kgm,"), lines[3].constData());
     QCOMPARE(lines.size(), 1 + 5 * 31 + 1);
 }
 

@@ -77,7 +77,7 @@ void ElasticWindowTest::showsTheStartupFramesComparison() {
         "storey 1"));
     // The first row: the support moment of beam 1-2, storey 1, marked as unsafe.
     const QAbstractItemModel* table = part<QTableView>("sgCompare")->model();
-    QCOMPARE(table->index(0, 2).data().toString(), QString("Support moment"));
+    QCOMPARE(table->index(0, 2).data().toString(), QString("Support moment (kg\u00B7m)"));
     QCOMPARE(table->index(0, 3).data().toString(), QString("-720"));
     QCOMPARE(table->index(0, 5).data().toString(), QString("0.59"));
     QVERIFY(table->index(0, 5).data(Qt::BackgroundRole).isValid());

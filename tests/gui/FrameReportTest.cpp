@@ -239,6 +239,7 @@ private slots:
              {"Kestrum Project: frame report", "4 column lines, 5 storeys", "Spans",
               "Storey heights", "Loads (kg/m)", "Preview", "Results (UNITS = Kg-m)",
               "Elastic check", "Support moments: approximate as low as", "Comparison",
+              "Support moment (kg\u00B7m)", "Axial force N (kg)",
               "Bending moment diagram, approximate and elastic", "Kestrum 1.0.0, 2026-12-16",
               "Page 1 of 6", "Page 6 of 6"})
             QVERIFY2(r.text.contains(text), text);
@@ -432,7 +433,8 @@ private slots:
         m.LateralLoad[1] = 1000;
         const Read r = report(m);
         for (const char* text : {"Lateral loads", "Lateral forces and storey shears",
-                                 "Portal method", "Cantilever method",
+                                 "Portal method", "Cantilever method", "M left / top (kg\u00B7m)",
+                                 "M right / bottom (kg\u00B7m)", "Shear V (kg)", "Axial force (kg)",
                                  "Bending moment diagram, lateral loads, portal method and "
                                  "elastic"})
             QVERIFY2(r.text.contains(text), text);
@@ -454,10 +456,10 @@ private slots:
         QVERIFY(!r.text.contains("Lateral loads"));
         for (const LoadCombination& c : En1990Combinations())
             QVERIFY2(section.contains(QString::fromStdString(c.Name)), c.Name.c_str());
-        for (const char* text :
-             {"Worst ratios, approximate against the elastic envelope", "Mid-span moments",
-              "Column axial forces", "Bending moment diagram, envelope of all combinations",
-              "Load case: the envelope of all 7 combinations"})
+        for (const char* text : {"Worst ratios, approximate against the elastic envelope",
+                                 "Span moments", "M span (kg\u00B7m)", "Column axial forces",
+                                 "Bending moment diagram, envelope of all combinations",
+                                 "Load case: the envelope of all 7 combinations"})
             QVERIFY2(section.contains(text), text);
 
         FrameModel large = analysed(20, 20);

@@ -11,6 +11,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/StringGrid.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,26 @@ inline void typeInCell(StringGrid* grid, int col, int row, const QString& text) 
         QTest::keyClick(editor, Qt::Key_Delete);
     else
         QTest::keyClicks(editor, text);
+}
+
+// GO as a person does it: types the value into the box, tabs to the target list, picks its item
+// with the arrow keys and clicks the button.
+inline void fillWithGo(QLineEdit* value, QComboBox* target, QPushButton* go, const QString& text,
+                       int item) {
+    QVERIFY(value && target && go);
+    value->setFocus();
+    value->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(value, Qt::Key_Delete);
+    else
+        QTest::keyClicks(value, text);
+    QTest::keyClick(value, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Home);
+    for (int i = 0; i < item; ++i)
+        QTest::keyClick(target, Qt::Key_Down);
+    QCOMPARE(target->currentIndex(), item);
+    QTest::mouseClick(go, Qt::LeftButton);
 }
 
 // Closes an editor otherwise than with OK: "Cancel" clicks Cancel, "close box" closes the window,

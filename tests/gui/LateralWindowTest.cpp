@@ -93,7 +93,7 @@ void LateralWindowTest::theMethodSwitchChangesTheValues() {
     QCOMPARE(window->Rows().size(), std::size_t(5 * 32));
     QCOMPARE(table()->headerData(3, Qt::Horizontal).toString(), QString("Portal"));
     const int column2N = 1 + 15 + 4; // storey 1, column 2, axial force
-    QCOMPARE(table()->index(column2N, 2).data().toString(), QString("Axial force N"));
+    QCOMPARE(table()->index(column2N, 2).data().toString(), QString("Axial force N (kg)"));
     QCOMPARE(table()->index(column2N, 3).data().toString(), QString("0"));
     const Expected cantilever(loadedFrame(), LateralMethod::Cantilever);
     choose(1);

@@ -1,5 +1,6 @@
-// The load cases editor: its edits reach the document as they are typed, the presets and the
-// rows of the combinations, the grids' spreadsheet keys, Cancel putting the document back, and OK
+// The load cases editor: its edits reach the document as they are typed, GO's fill of the imposed
+// loads, the presets and the rows of the combinations, the grids' spreadsheet keys, Cancel putting
+// the document back, and OK
 // refusing a bad cell or a bad combination with the cell made current.
 
 #include "gui/GuiTestSupport.h"
@@ -25,6 +26,10 @@ private slots:
     void keysMoveAsInASpreadsheet_data();
     void keysMoveAsInASpreadsheet();
     void aClickBackOnTheCurrentCellSelectsItsText();
+    void goSetsTheImposedLoads_data();
+    void goSetsTheImposedLoads();
+    void goRefusesABadValue_data();
+    void goRefusesABadValue();
     void cancelPutsTheDocumentBack();
     void okRefusesABadCell_data();
     void okRefusesABadCell();
@@ -49,6 +54,17 @@ private:
     static void click(TfrmLoadCases* editor, const char* button) {
         QTest::mouseClick(editor->findChild<QPushButton*>(button), Qt::LeftButton);
     }
+    // GO with the value typed into edQ, the target picked in cbQ.
+    static void go(TfrmLoadCases* editor, const QString& value, int target) {
+        fillWithGo(editor->findChild<QLineEdit*>("edQ"), editor->findChild<QComboBox*>("cbQ"),
+                   editor->findChild<QPushButton*>("btnQGo"), value, target);
+    }
+    // Imposed loads told apart by span and storey.
+    void setDistinctImposedLoads() {
+        for (int j = 1; j < model.AxisCount; ++j)
+            for (int k = 1; k <= model.StoreyCount; ++k)
+                model.ImposedLoad[j][k] = 100 * j + k;
+    }
 };
 
 void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
@@ -56,6 +72,10 @@ void LoadCasesWindowTest::editsReachTheDocumentAsTheyAreTyped() {
     document.SetChangeListener([&] { ++changes; });
     openAnd([&](TfrmLoadCases* editor) {
         StringGrid* q = &editor->sgQ();
+        // The headings name the units: kg/m for the loads, kg for the forces, none for factors.
+        QCOMPARE(cellText(q, 0, 0), QString("Q (kg/m)"));
+        QCOMPARE(cellText(&editor->sgF(), 1, 0), QString("F (kg)"));
+        QCOMPARE(cellText(&editor->sgCombinations(), 2, 0), QString::fromUtf8("\u03b3G"));
         QCOMPARE(cellText(q, 2, 1), QString("0")); // span 2, storey 1
         typeInCell(q, 2, 1, "250");
         QCOMPARE(model.ImposedLoad[2][1], 250.0);
@@ -180,6 +200,83 @@ void LoadCasesWindowTest::aClickBackOnTheCurrentCellSelectsItsText() {
         pressKeys("Left 5");
         QCOMPARE(focusPlace(), QString("sgQ 2 1"));
         QCOMPARE(cellText(q, 2, 1), QString("51"));
+        closeWithoutOk(editor, "Cancel");
+    });
+}
+
+// target: 0 every beam, k the beams of storey k.
+void LoadCasesWindowTest::goSetsTheImposedLoads_data() {
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("All") << 0 << "2.50"
+                         << "2.5" << 2.5;
+    QTest::newRow("storey 2") << 2 << "1e3"
+                              << "1000" << 1000.0;
+    QTest::newRow("last storey") << 5 << "-300"
+                                 << "-300" << -300.0;
+}
+
+void LoadCasesWindowTest::goSetsTheImposedLoads() {
+    QFETCH(int, target);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(double, stored);
+    setDistinctImposedLoads();
+    int changes = 0;
+    document.SetChangeListener([&] { ++changes; });
+    openAnd([&](TfrmLoadCases* editor) {
+        auto* targets = editor->findChild<QComboBox*>("cbQ");
+        QVERIFY(targets);
+        QStringList items{"All"};
+        for (int k = 1; k <= 5; ++k)
+            items << QString("Row = %1").arg(k);
+        QCOMPARE(targets->count(), items.size());
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(targets->itemText(i), items[i]);
+        go(editor, typed, target);
+        QCOMPARE(changes, 1);
+        StringGrid* q = &editor->sgQ();
+        for (int k = 1; k <= 5; ++k) {
+            QCOMPARE(cellText(q, 0, k), QString::number(k));
+            for (int j = 1; j <= 3; ++j) {
+                const bool set = target == 0 || k == target;
+                QCOMPARE(cellText(q, j, k), set ? written : QString::number(100 * j + k));
+                QCOMPARE(model.ImposedLoad[j][k], set ? stored : 100 * j + k);
+            }
+        }
+        click(editor, "Button2");
+        QVERIFY(!editor->isVisible());
+    });
+    QCOMPARE(model.ImposedLoad[3][target == 0 ? 1 : target], stored);
+}
+
+void LoadCasesWindowTest::goRefusesABadValue_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "4x"
+                                  << "'4x' is not a valid floating point value.";
+    QTest::newRow("empty") << ""
+                           << "'' is not a valid floating point value.";
+    QTest::newRow("beyond doubles") << "1e400"
+                                    << "Floating point overflow.";
+}
+
+void LoadCasesWindowTest::goRefusesABadValue() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    setDistinctImposedLoads();
+    const std::string before = document.FileText();
+    openAnd([&](TfrmLoadCases* editor) {
+        CaughtErrorBoxes boxes;
+        go(editor, typed, 0);
+        QCOMPARE(boxes.texts, QStringList{message});
+        QVERIFY(editor->isVisible());
+        for (int j = 1; j <= 3; ++j)
+            for (int k = 1; k <= 5; ++k)
+                QCOMPARE(cellText(&editor->sgQ(), j, k), QString::number(100 * j + k));
+        QCOMPARE(document.FileText(), before);
         closeWithoutOk(editor, "Cancel");
     });
 }

@@ -63,19 +63,7 @@ void LoadEditorTest::cleanup() {
 }
 
 void LoadEditorTest::go(const QString& value, int item) {
-    edW->setFocus();
-    edW->selectAll();
-    if (value.isEmpty())
-        QTest::keyClick(edW, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edW, value);
-    QTest::keyClick(edW, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), cbW);
-    QTest::keyClick(cbW, Qt::Key_Home);
-    for (int i = 0; i < item; ++i)
-        QTest::keyClick(cbW, Qt::Key_Down);
-    QCOMPARE(cbW->currentIndex(), item);
-    QTest::mouseClick(frmW->findChild<QPushButton*>("btnGo"), Qt::LeftButton);
+    fillWithGo(edW, cbW, frmW->findChild<QPushButton*>("btnGo"), value, item);
 }
 
 void LoadEditorTest::gridShowsTheModel_data() {
