@@ -6,6 +6,7 @@
 #include "elastic/ComparisonTable.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "ui/CombinationItemModel.h"
 #include "ui/UCombinations.h"
 #include "widgets/SaveFileDialog.h"
@@ -29,6 +30,7 @@ private slots:
     void marksRatiosBelowNinetyPercent();
     void savesTheShownRowsAsCsv();
     void followsTheDocumentWhileOpen();
+    void showsEveryTextWhole();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -162,6 +164,13 @@ void CombinationsWindowTest::followsTheDocumentWhileOpen() {
     document.SetCombinations({});
     QVERIFY(window->Rows().empty());
     QVERIFY(part<QLabel>("lblStatus")->text().contains("no combinations"));
+}
+
+void CombinationsWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgCombinations");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window, [&] { window->DocumentChanged(); });
+    QCOMPARE(textsCut(view), QStringList());
 }
 
 QTEST_MAIN(CombinationsWindowTest)

@@ -1,6 +1,7 @@
 #include "elastic/ElasticSolver.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "model/Analysis.h"
 #include "support/TestFrames.h"
 #include "ui/UAnalys.h"
@@ -45,6 +46,7 @@ private slots:
     void savesTheTableAsCsv();
     void opensFromTheResultsWindowByItsShortcut();
     void refusesAFrameOutsideTheDomain();
+    void showsEveryTextWhole();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -289,6 +291,17 @@ void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
     child<QPushButton>("btnAnalys")->click();
     QCOMPARE(boxes.texts,
              QStringList{"Elastic check: span 2 is 0 m; every span must be longer than 0."});
+}
+
+void ElasticWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgCompare");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window,
+                      [&] { window->SetFrame(Analysed(StartupFrame()), ElasticSections{}); });
+    QCOMPARE(textsCut(view), QStringList());
+    // The largest frame, whose rows are more than a view measures by itself.
+    window->SetFrame(Analysed(StartUpFrame(20, 20)), ElasticSections{});
+    QCOMPARE(textsCut(view), QStringList());
 }
 
 QTEST_MAIN(ElasticWindowTest)

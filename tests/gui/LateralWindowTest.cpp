@@ -4,6 +4,7 @@
 #include "elastic/ElasticSolver.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "lateral/LateralCsv.h"
 #include "lateral/LateralMethods.h"
 #include "support/TestFrames.h"
@@ -56,6 +57,7 @@ private slots:
     void aFrameWithoutLateralLoadsShowsZerosAndNoRatio();
     void showsWhyAFrameIsRefused();
     void opensFromTheMainWindowWithTheDocumentsFrame();
+    void showsEveryTextWhole();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -206,6 +208,13 @@ void LateralWindowTest::opensFromTheMainWindowWithTheDocumentsFrame() {
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(opened.acted());
+}
+
+void LateralWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgLateral");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window, [&] { window->SetFrame(loadedFrame(), ElasticSections{}); });
+    QCOMPARE(textsCut(view), QStringList());
 }
 
 QTEST_MAIN(LateralWindowTest)
