@@ -31,6 +31,7 @@ private slots:
     void savesTheShownRowsAsCsv();
     void followsTheDocumentWhileOpen();
     void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -171,6 +172,15 @@ void CombinationsWindowTest::showsEveryTextWhole() {
     QCOMPARE(textsCut(view), QStringList());
     fillAtALargerFont(&*window, [&] { window->DocumentChanged(); });
     QCOMPARE(textsCut(view), QStringList());
+}
+
+void CombinationsWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgCombinations");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tbeam 1-2\tLeft end moment\t-1737\t-533.184\t-2487.98\t0.70\t"
+                     "1.35G + 1.5Q - 0.9W\n"
+                     "1\tbeam 1-2\tRight end moment\t-1737\t-859.487\t-3080.17\t0.56\t"
+                     "1.35G + 1.5Q + 0.9W\n"));
 }
 
 QTEST_MAIN(CombinationsWindowTest)

@@ -47,6 +47,7 @@ private slots:
     void opensFromTheResultsWindowByItsShortcut();
     void refusesAFrameOutsideTheDomain();
     void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -302,6 +303,14 @@ void ElasticWindowTest::showsEveryTextWhole() {
     // The largest frame, whose rows are more than a view measures by itself.
     window->SetFrame(Analysed(StartUpFrame(20, 20)), ElasticSections{});
     QCOMPARE(textsCut(view), QStringList());
+}
+
+// Copied, the rows are tab-separated numbers a spreadsheet reads, the no-ratio mark an empty field.
+void ElasticWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgCompare");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tbeam 1-2\tSupport moment\t-720\t-1215.23\t0.59\n"
+                     "1\tbeam 1-2\tLeft end moment\t\t-1013.65\t\n"));
 }
 
 QTEST_MAIN(ElasticWindowTest)

@@ -58,6 +58,7 @@ private slots:
     void showsWhyAFrameIsRefused();
     void opensFromTheMainWindowWithTheDocumentsFrame();
     void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -215,6 +216,13 @@ void LateralWindowTest::showsEveryTextWhole() {
     QCOMPARE(textsCut(view), QStringList());
     fillAtALargerFont(&*window, [&] { window->SetFrame(loadedFrame(), ElasticSections{}); });
     QCOMPARE(textsCut(view), QStringList());
+}
+
+void LateralWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgLateral");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tstorey\tStorey shear\t1000\t1000\t\n"
+                     "1\tbeam 1-2\tLeft end moment\t250\t320.312\t0.78\n"));
 }
 
 QTEST_MAIN(LateralWindowTest)

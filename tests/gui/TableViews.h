@@ -1,7 +1,10 @@
 #pragma once
 
-// What the tests of the windows with a table view check in them: every text shown whole.
+// What the tests of the windows with a table view check in them: every text shown whole, and the
+// block a user selects copied with Ctrl+C.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStringList>
@@ -45,4 +48,17 @@ inline void fillAtALargerFont(QWidget* window, const std::function<void()>& fill
     larger.setPointSizeF(larger.pointSizeF() * 1.6);
     window->setFont(larger);
     fill();
+}
+
+// Selects from one cell to the other as a user does, a click and a click with Shift, then copies
+// with Ctrl+C: the clipboard's text.
+inline QString copiedBlock(QTableView* view, QModelIndex from, QModelIndex to) {
+    QApplication::clipboard()->clear();
+    view->scrollTo(from);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(from).center());
+    view->scrollTo(to);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view->visualRect(to).center());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text();
 }
