@@ -24,8 +24,9 @@ constexpr double SideRoom = 80, EndRoom = 130;
 constexpr double Overlap = 24;
 // The most pages a diagram takes; one that would take more is drawn smaller.
 constexpr double MaxParts = 40;
-// The page's heading above the drawing.
-constexpr double HeadingRoom = 40;
+// The page's heading above the drawing: the gap before it and three lines, as many as a part's
+// heading with the column lines and storeys it shows takes on a page turned upright.
+constexpr double HeadingRoom = 8 + 3 * HeadingLine;
 
 QFont canvasFont() {
     return ReportFont(int(ValuePoints * Density));

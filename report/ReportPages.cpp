@@ -63,18 +63,22 @@ ReportPages::ReportPages(QPainter* painter, QPagedPaintDevice* device, int total
       area_(A4(QPageLayout::Portrait)) {}
 
 void ReportPages::Heading(const QString& s) {
-    ensure(18 + 13 + 7 * RowHeight); // never alone at the foot of a page
+    const QFont font = ReportFont(12, true);
+    const double height = HeadingLine * lineCount(s, font);
+    ensure(height + 13 + 7 * RowHeight); // never alone at the foot of a page
     y_ += page_ == 1 && y_ == MarginTop ? 0 : 8;
-    line(s, ReportFont(12, true), 18);
+    line(s, font, height);
 }
 
 void ReportPages::Paragraph(const QString& s) {
     const QFont font = ReportFont(9);
+    line(s, font, 13 * lineCount(s, font));
+}
+
+double ReportPages::lineCount(const QString& s, const QFont& font) const {
     const QRectF needed = QFontMetricsF(font).boundingRect(
         QRectF(0, 0, area_.ContentWidth(), area_.height), Qt::TextWordWrap, s);
-    const double lines =
-        std::max(1.0, std::ceil(needed.height() / QFontMetricsF(font).lineSpacing()));
-    line(s, font, 13 * lines);
+    return std::max(1.0, std::ceil(needed.height() / QFontMetricsF(font).lineSpacing()));
 }
 
 void ReportPages::TitleBlock(const std::vector<std::pair<QString, QString>>& fields) {

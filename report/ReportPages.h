@@ -22,6 +22,8 @@ namespace kestrum {
 // The page is laid out in points.
 inline constexpr double Mm = 72 / 25.4;
 inline constexpr double MarginLeft = 20 * Mm, MarginRight = 20 * Mm, MarginTop = 18 * Mm;
+// The height of each line of a heading, wrapped to as many lines as it takes.
+inline constexpr double HeadingLine = 18;
 
 // The text font at a size in points.
 QFont ReportFont(int points, bool bold = false);
@@ -73,6 +75,8 @@ public:
 
 private:
     void ensure(double height);
+    // The lines the text wraps into at the content width.
+    double lineCount(const QString& s, const QFont& font) const;
     void line(const QString& s, const QFont& font, double height);
     void tableRow(const TextTable& table, const std::vector<double>& widths, int first, int last,
                   int row, const TableLook& look);

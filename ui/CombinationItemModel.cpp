@@ -4,9 +4,6 @@
 #include "numeric/NumberText.h"
 #include "ui/ComparisonView.h"
 
-#include <QHeaderView>
-#include <QTableView>
-
 namespace kestrum {
 
 namespace {
@@ -76,21 +73,6 @@ QVariant CombinationItemModel::data(const QModelIndex& index, int role) const {
     default:
         return marked ? UnsafeRatioLook(role) : QVariant();
     }
-}
-
-void ShowCombinationsIn(QTableView* view, CombinationItemModel* model) {
-    view->setModel(model);
-    view->verticalHeader()->setVisible(false);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->setWordWrap(false);
-    view->horizontalHeader()->setStretchLastSection(true);
-    // The quantity column as wide as its longest text, with the cell's margins.
-    const int quantityWidth = view->fontMetrics().horizontalAdvance(
-                                  QString::fromStdString(QuantityText("Right end moment", true))) +
-                              16;
-    const int columnWidths[] = {50, 80, quantityWidth, 90, 90, 90, 60};
-    for (int c = 0; c < 7; ++c)
-        view->setColumnWidth(c, columnWidths[c]);
 }
 
 } // namespace kestrum

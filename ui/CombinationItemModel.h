@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <vector>
 
-class QTableView;
-
 namespace kestrum {
 
 // The combinations' rows as a table view reads them: a ratio below UnsafeRatio stands out, the
@@ -30,8 +28,5 @@ private:
     const std::vector<CombinationRow>* rows_ = nullptr;
     QStringList names_;
 };
-
-// Sets the view up as the comparison views are: no row numbers, rows a line high.
-void ShowCombinationsIn(QTableView* view, CombinationItemModel* model);
 
 } // namespace kestrum

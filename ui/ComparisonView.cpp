@@ -7,8 +7,6 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QFont>
-#include <QHeaderView>
-#include <QTableView>
 
 namespace kestrum {
 
@@ -89,17 +87,6 @@ QVariant UnsafeRatioLook(int role) {
     default:
         return {};
     }
-}
-
-void ShowComparisonIn(QTableView* view, ComparisonItemModel* model) {
-    view->setModel(model);
-    view->verticalHeader()->setVisible(false);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->setWordWrap(false);
-    view->horizontalHeader()->setStretchLastSection(true);
-    const int columnWidths[] = {60, 90, 140, 100, 100};
-    for (int c = 0; c < 5; ++c)
-        view->setColumnWidth(c, columnWidths[c]);
 }
 
 QString ProblemText(const std::string& message) {

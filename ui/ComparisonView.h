@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class QTableView;
 class QWidget;
 
 namespace kestrum {
@@ -42,10 +41,6 @@ private:
 // How a ratio cell that marks an unsafe approximate value looks for the role: pale red behind,
 // dark red bold text; nothing for the other roles.
 QVariant UnsafeRatioLook(int role);
-
-// Sets the view up to show the model's rows: no row numbers, rows as high as a line of text,
-// columns wide enough for their values.
-void ShowComparisonIn(QTableView* view, ComparisonItemModel* model);
 
 // A problem that keeps the window from showing results, as rich text in red.
 QString ProblemText(const std::string& message);

@@ -7,6 +7,7 @@
 #include "ui/UDiagrams.h"
 #include "ui/UElastic.h"
 #include "ui_UAnalys.h"
+#include "widgets/GridColumns.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
 
@@ -45,8 +46,10 @@ TextTable& TfrmAnalys::Table() {
     return ui->sgOut->table();
 }
 
+// The table was filled while the window was hidden.
 void TfrmAnalys::showEvent(QShowEvent* event) {
     ui->sgOut->tableChanged();
+    FitColumnsToText(*ui->sgOut);
     ModalDialog::showEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "numeric/NumberText.h"
 #include "ui/CombinationItemModel.h"
 #include "ui/ComparisonView.h"
+#include "ui/ResultsView.h"
 #include "ui_UCombinations.h"
 #include "widgets/HandlerGuard.h"
 
@@ -29,7 +30,7 @@ TfrmCombinations::TfrmCombinations(const FrameDocument& document, QWidget* paren
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(new Ui::TfrmCombinations), document_(document), table_(new CombinationItemModel(this)) {
     ui->setupUi(this);
-    ShowCombinationsIn(ui->sgCombinations, table_);
+    ShowResultsIn(ui->sgCombinations, table_);
     ui->sgCombinations->setToolTip(ui->lblSigns->text());
     // Room for the summary's lines, so that the window keeps its layout while a frame is refused.
     ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * CombinedKindCount + 4);

@@ -264,13 +264,18 @@ void TfrmDiagrams::btnPngClick() {
     for (const PngResolution& resolution : PngResolutions)
         if (saveDialog_->selectedNameFilter() == resolution.filter)
             factor = resolution.factor;
-    // The drawing as laid out on screen, its pixels finer by the factor.
+    // The drawing as laid out on screen, its pixels finer by the factor. Painted at the screen's
+    // resolution, so that its fonts take the screen's sizes and the painter scales them with
+    // everything else; the file then says how fine it is.
     PaintBox* box = ui->pbDiagram;
     const double density = factor * box->devicePixelRatioF();
     QImage image(box->size() * density, QImage::Format_RGB32);
     image.setDevicePixelRatio(density);
-    image.setDotsPerMeterX(int(std::lround(factor * 96 / 0.0254)));
-    image.setDotsPerMeterY(image.dotsPerMeterX());
+    const auto setDotsPerInch = [&image](double dpi) {
+        image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+    };
+    setDotsPerInch(box->logicalDpiX());
     {
         QPainter painter(&image);
         CanvasState state;
@@ -279,6 +284,7 @@ void TfrmDiagrams::btnPngClick() {
         DrawDiagram(model_, diagrams_, shownQuantity_, sections_, canvas, box->width(),
                     box->height(), caseLines_);
     }
+    setDotsPerInch(factor * 96);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

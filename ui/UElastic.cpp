@@ -5,6 +5,7 @@
 #include "numeric/Extended.h"
 #include "numeric/NumberText.h"
 #include "ui/ComparisonView.h"
+#include "ui/ResultsView.h"
 #include "ui_UElastic.h"
 #include "widgets/HandlerGuard.h"
 
@@ -60,7 +61,7 @@ TfrmElastic::TfrmElastic(QWidget* parent)
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(new Ui::TfrmElastic), table_(new ComparisonItemModel(this)) {
     ui->setupUi(this);
-    ShowComparisonIn(ui->sgCompare, table_);
+    ShowResultsIn(ui->sgCompare, table_);
     ui->sgCompare->setToolTip(ui->lblSigns->text());
     // Room for the summary's lines, so that the window keeps its layout while a value is bad.
     ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * RatioKindCount + 4);

@@ -4,6 +4,7 @@
 #include "lateral/LateralTable.h"
 #include "numeric/Errors.h"
 #include "ui/ComparisonView.h"
+#include "ui/ResultsView.h"
 #include "ui_ULateral.h"
 #include "widgets/HandlerGuard.h"
 
@@ -26,7 +27,7 @@ TfrmLateral::TfrmLateral(QWidget* parent)
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(new Ui::TfrmLateral), table_(new ComparisonItemModel(this)) {
     ui->setupUi(this);
-    ShowComparisonIn(ui->sgLateral, table_);
+    ShowResultsIn(ui->sgLateral, table_);
     ui->sgLateral->setToolTip(ui->lblSigns->text());
     // Room for the summary's lines, so that the window keeps its layout while a frame is refused.
     ui->lblSummary->setMinimumHeight(fontMetrics().lineSpacing() * LateralKindCount + 4);

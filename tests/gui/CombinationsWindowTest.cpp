@@ -6,6 +6,7 @@
 #include "elastic/ComparisonTable.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "ui/CombinationItemModel.h"
 #include "ui/UCombinations.h"
 #include "widgets/SaveFileDialog.h"
@@ -29,6 +30,8 @@ private slots:
     void marksRatiosBelowNinetyPercent();
     void savesTheShownRowsAsCsv();
     void followsTheDocumentWhileOpen();
+    void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -173,6 +176,22 @@ void CombinationsWindowTest::followsTheDocumentWhileOpen() {
     document.SetCombinations({});
     QVERIFY(window->Rows().empty());
     QVERIFY(part<QLabel>("lblStatus")->text().contains("no combinations"));
+}
+
+void CombinationsWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgCombinations");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window, [&] { window->DocumentChanged(); });
+    QCOMPARE(textsCut(view), QStringList());
+}
+
+void CombinationsWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgCombinations");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tbeam 1-2\tLeft end moment (kg\u00b7m)\t-1737\t-533.184\t-2487.98\t0.70\t"
+                     "1.35G + 1.5Q - 0.9W\n"
+                     "1\tbeam 1-2\tRight end moment (kg\u00b7m)\t-1737\t-859.487\t-3080.17\t0.56\t"
+                     "1.35G + 1.5Q + 0.9W\n"));
 }
 
 QTEST_MAIN(CombinationsWindowTest)

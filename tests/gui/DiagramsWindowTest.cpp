@@ -99,6 +99,18 @@ private:
         diagrams->findChild<QPushButton*>(button)->click();
     }
 
+    // The share of the pixels whose grey levels lie far apart in two images of one size.
+    static double shareOfPixelsApart(const QImage& a, const QImage& b) {
+        const QImage greyA = a.convertToFormat(QImage::Format_Grayscale8);
+        const QImage greyB = b.convertToFormat(QImage::Format_Grayscale8);
+        int apart = 0;
+        for (int y = 0; y < greyA.height(); ++y)
+            for (int x = 0; x < greyA.width(); ++x)
+                apart +=
+                    std::abs(greyA.pixelColor(x, y).value() - greyB.pixelColor(x, y).value()) > 96;
+        return double(apart) / (greyA.width() * greyA.height());
+    }
+
     static QStringList svgTexts(const QString& path) {
         QFile svgFile(path);
         if (!svgFile.open(QIODevice::ReadOnly))
@@ -281,12 +293,20 @@ void DiagramsWindowTest::exportsPngAtTheResolutionChosen() {
         } resolutions[] = {{"PNG image, screen resolution (*.png)", 1},
                            {"PNG image, twice the screen resolution (*.png)", 2},
                            {"PNG image, 300 dpi (*.png)", 300.0 / 96}};
+        QImage screen;
         for (const auto& r : resolutions) {
             const QString path = dir.filePath(QString("frame%1.png").arg(r.factor));
             exportAs(diagrams, "btnPng", path, r.type);
             const QImage png(path);
             QCOMPARE(png.size(), box->size() * r.factor);
             QCOMPARE(png.dotsPerMeterX(), int(std::lround(r.factor * 96 / 0.0254)));
+            // The screen's drawing, only finer: brought back to the screen's size, it differs
+            // from it only where edges are smoothed otherwise.
+            if (screen.isNull())
+                screen = png;
+            const double share = shareOfPixelsApart(
+                screen, png.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            QVERIFY2(share < 0.01, qPrintable(QString("%1 of the pixels differ").arg(share)));
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "elastic/ElasticSolver.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "model/Analysis.h"
 #include "support/TestFrames.h"
 #include "ui/UAnalys.h"
@@ -45,6 +46,8 @@ private slots:
     void savesTheTableAsCsv();
     void opensFromTheResultsWindowByItsShortcut();
     void refusesAFrameOutsideTheDomain();
+    void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -289,6 +292,25 @@ void ElasticWindowTest::refusesAFrameOutsideTheDomain() {
     child<QPushButton>("btnAnalys")->click();
     QCOMPARE(boxes.texts,
              QStringList{"Elastic check: span 2 is 0 m; every span must be longer than 0."});
+}
+
+void ElasticWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgCompare");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window,
+                      [&] { window->SetFrame(Analysed(StartupFrame()), ElasticSections{}); });
+    QCOMPARE(textsCut(view), QStringList());
+    // The largest frame, whose rows are more than a view measures by itself.
+    window->SetFrame(Analysed(StartUpFrame(20, 20)), ElasticSections{});
+    QCOMPARE(textsCut(view), QStringList());
+}
+
+// Copied, the rows are tab-separated numbers a spreadsheet reads, the no-ratio mark an empty field.
+void ElasticWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgCompare");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tbeam 1-2\tSupport moment (kg\u00b7m)\t-720\t-1215.23\t0.59\n"
+                     "1\tbeam 1-2\tLeft end moment (kg\u00b7m)\t\t-1013.65\t\n"));
 }
 
 QTEST_MAIN(ElasticWindowTest)

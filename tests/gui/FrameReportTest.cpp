@@ -8,9 +8,11 @@
 #include "lateral/LateralComparison.h"
 #include "lateral/LateralMethods.h"
 #include "model/Analysis.h"
+#include "report/ReportPages.h"
 #include "results/ResultsTable.h"
 #include "support/TestFrames.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -443,6 +445,24 @@ private slots:
                                 "column 1\\s+-1000\\s+1000\\s+-500\\s+-333\\.333\\n",
                                 "column 2\\s+-1000\\s+1000\\s+-500\\s+333\\.333\\n"})
             QVERIFY2(r.text.count(QRegularExpression(row)) == 2, row);
+    }
+
+    // A heading too long for its line wraps, and takes the room of every line it wraps into, so
+    // that none of them is cut off.
+    void aLongHeadingTakesTheLinesItWrapsInto() {
+        ReportPages pages(nullptr, nullptr, 1, {});
+        pages.Heading("Kestrum"); // the first, at the top of the page
+        const double before = pages.Room();
+        const QString title =
+            "Bending moment diagram, envelope of all combinations, approximate and elastic";
+        pages.Heading(title);
+        const QFontMetricsF metrics(ReportFont(12, true));
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, pages.Area().ContentWidth(), 1000),
+                                                    Qt::TextWordWrap, title);
+        QVERIFY(wrapped.height() > 1.5 * metrics.lineSpacing()); // two lines at least
+        const double gapAbove = 8;
+        QVERIFY2(before - pages.Room() - gapAbove >= wrapped.height(),
+                 qPrintable(QString("%1 for %2").arg(before - pages.Room()).arg(wrapped.height())));
     }
 
     // The combinations' section: their factors, each one's worst ratios with the values they set

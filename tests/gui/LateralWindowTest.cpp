@@ -4,6 +4,7 @@
 #include "elastic/ElasticSolver.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TableViews.h"
 #include "lateral/LateralCsv.h"
 #include "lateral/LateralMethods.h"
 #include "support/TestFrames.h"
@@ -56,6 +57,8 @@ private slots:
     void aFrameWithoutLateralLoadsShowsZerosAndNoRatio();
     void showsWhyAFrameIsRefused();
     void opensFromTheMainWindowWithTheDocumentsFrame();
+    void showsEveryTextWhole();
+    void copiesTheSelectedRowsAsTabSeparatedLines();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -206,6 +209,20 @@ void LateralWindowTest::opensFromTheMainWindowWithTheDocumentsFrame() {
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(opened.acted());
+}
+
+void LateralWindowTest::showsEveryTextWhole() {
+    auto* view = part<QTableView>("sgLateral");
+    QCOMPARE(textsCut(view), QStringList());
+    fillAtALargerFont(&*window, [&] { window->SetFrame(loadedFrame(), ElasticSections{}); });
+    QCOMPARE(textsCut(view), QStringList());
+}
+
+void LateralWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
+    auto* view = part<QTableView>("sgLateral");
+    QCOMPARE(copiedBlock(view, view->model()->index(0, 0), view->model()->index(1, 2)),
+             QString("1\tstorey\tStorey shear (kg)\t1000\t1000\t\n"
+                     "1\tbeam 1-2\tLeft end moment (kg\u00b7m)\t250\t320.312\t0.78\n"));
 }
 
 QTEST_MAIN(LateralWindowTest)

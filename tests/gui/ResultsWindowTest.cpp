@@ -3,8 +3,10 @@
 
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
+#include "results/ResultsTable.h"
 #include "support/Files.h"
 #include "support/SocketFile.h"
+#include "support/TestFrames.h"
 #include "ui/UAnalys.h"
 #include "widgets/SaveFileDialog.h"
 
@@ -28,6 +30,7 @@ private slots:
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheWindowOpen();
     void saveProposesTheLastConfirmedName();
+    void columnsFitTheirLongestTextAtEachFill();
 };
 
 void ResultsWindowTest::analysisShowsTheResultsModally() {
@@ -145,6 +148,61 @@ void ResultsWindowTest::saveProposesTheLastConfirmedName() {
     QCOMPARE(proposed[2], dir.filePath("kept.Txt"));
     QCOMPARE(proposed[3], dir.filePath("kept.Txt"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.Txt"});
+}
+
+// Texts cut at a fixed width would read as other numbers: M-=1640.2, M=-10135., M+=1.62E3. The
+// columns take their longest text, never narrower than the default; the file stays as it was.
+void ResultsWindowTest::columnsFitTheirLongestTextAtEachFill() {
+    FrameModel frame = StartUpFrame(2, 1);
+    frame.BeamMomentNeg[1][1] = 1640.25;
+    frame.BeamMomentPos[1][1] = 1.62e301;
+    frame.BeamShear[1][1] = 2000;
+    frame.ColumnAxial[1][1] = frame.ColumnAxial[2][1] = 2000;
+    frame.ColumnMoment[1][1] = -10135.125;
+    frame.ColumnMoment[2][1] = 10135.125;
+    TfrmAnalys window;
+    auto* grid = window.findChild<StringGrid*>("sgOut");
+    const auto showFilled = [&](const FrameModel& m) {
+        FillResultsTable(m, window.Table());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    };
+    showFilled(frame);
+    for (int col = 0; col < grid->colCount(); ++col) {
+        QVERIFY(grid->colWidth(col) >= StringGrid::defaultColWidth);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QString text = cellText(grid, col, row);
+            const int textOffset = 2; // where the grid starts a cell's text
+            QVERIFY2(grid->cellRect(col, row).width() >=
+                         textOffset + grid->fontMetrics().horizontalAdvance(text),
+                     qPrintable(text));
+        }
+    }
+    QCOMPARE(cellText(grid, 2, 2), QString("M+=1.62E301"));
+
+    QTemporaryDir dir;
+    const WhenModal<SaveFileDialog> save(
+        [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("long.txt")); });
+    window.findChild<QAction*>("Save1")->trigger();
+    const std::string blank(12, ' ');
+    const std::string lines[] = {
+        blank + "           1           -           2",
+        "           1" + blank + "  M-=1640.25" + blank,
+        blank + blank + " M+=1.62E301" + blank,
+        blank + blank + "     V =2000" + blank,
+        blank + "      P=2000" + blank + "      P=2000",
+        blank + "M=-10135.125" + blank + " M=10135.125",
+    };
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\r\n";
+    QCOMPARE(ReadFile(dir.filePath("long.txt").toStdString()), expected);
+    window.hide();
+
+    // The next fill, of short texts only, takes the default width again.
+    showFilled(Analysed(StartUpFrame()));
+    for (int col = 0; col < grid->colCount(); ++col)
+        QCOMPARE(grid->colWidth(col), StringGrid::defaultColWidth);
 }
 
 QTEST_MAIN(ResultsWindowTest)
