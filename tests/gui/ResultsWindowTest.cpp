@@ -6,11 +6,14 @@
 #include "support/Files.h"
 #include "support/SocketFile.h"
 #include "ui/UAnalys.h"
+#include "ui/UGrid.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 using namespace kestrum;
 
@@ -26,6 +29,7 @@ private slots:
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheWindowOpen();
     void saveProposesTheLastConfirmedName();
+    void warnsOfAFrameWithALengthOfZeroOrLess();
 };
 
 void ResultsWindowTest::analysisShowsTheResultsModally() {
@@ -122,6 +126,47 @@ void ResultsWindowTest::saveProposesTheLastConfirmedName() {
     QCOMPARE(proposed[2], dir.filePath("kept.Txt"));
     QCOMPARE(proposed[3], dir.filePath("kept.Txt"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.Txt"});
+}
+
+// The results of a span typed as -4.5 m in "Edit Grid..." are computed as they always were, and
+// the window says above them that they describe no frame; a sound frame's window has no such line.
+void ResultsWindowTest::warnsOfAFrameWithALengthOfZeroOrLess() {
+    struct Warning {
+        bool found = false, shown = false, aboveTable = false;
+        QString text;
+    };
+    // Read while the window is open, checked once it is closed.
+    const auto analyse = [this] {
+        Warning w;
+        openResultsAnd([&](TfrmAnalys* window) {
+            const auto* label = window->findChild<QLabel*>("lblWarning");
+            w.found = label != nullptr;
+            if (label && label->isVisible()) {
+                w.shown = true;
+                w.text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+                w.aboveTable = label->geometry().bottom() <
+                               window->findChild<StringGrid*>("sgOut")->geometry().top();
+            }
+            window->findChild<QAction*>("Close1")->trigger();
+        });
+        return w;
+    };
+    const auto editSpan2 = [this](const QString& text) {
+        openDialog<TfrmGrid>("btnGrid", &windows->frmGrid, [&](TfrmGrid* dialog) {
+            typeInCell(dialog->findChild<StringGrid*>("sgL"), 1, 2, text);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        });
+    };
+    Warning w = analyse();
+    QVERIFY(w.found);
+    QVERIFY(!w.shown);
+    editSpan2("-4.5");
+    w = analyse();
+    QVERIFY(w.shown && w.aboveTable);
+    QCOMPARE(w.text, QString("Span 2 is -4.5 m: the results describe no real frame."));
+    QCOMPARE(model.BeamShear[2][1], -2250.0); // computed as the frame stands
+    editSpan2("4");
+    QVERIFY(!analyse().shown);
 }
 
 QTEST_MAIN(ResultsWindowTest)
