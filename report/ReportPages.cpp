@@ -68,8 +68,8 @@ void ReportPages::Heading(const QString& s) {
     line(s, ReportFont(12, true), 18);
 }
 
-void ReportPages::Paragraph(const QString& s) {
-    const QFont font = ReportFont(9);
+void ReportPages::Paragraph(const QString& s, bool bold) {
+    const QFont font = ReportFont(9, bold);
     const QRectF needed = QFontMetricsF(font).boundingRect(
         QRectF(0, 0, area_.ContentWidth(), area_.height), Qt::TextWordWrap, s);
     const double lines =
