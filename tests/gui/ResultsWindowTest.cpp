@@ -6,7 +6,6 @@
 #include "support/Files.h"
 #include "support/SocketFile.h"
 #include "ui/UAnalys.h"
-#include "ui/UGrid.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QAction>
@@ -151,21 +150,15 @@ void ResultsWindowTest::warnsOfAFrameWithALengthOfZeroOrLess() {
         });
         return w;
     };
-    const auto editSpan2 = [this](const QString& text) {
-        openDialog<TfrmGrid>("btnGrid", &windows->frmGrid, [&](TfrmGrid* dialog) {
-            typeInCell(dialog->findChild<StringGrid*>("sgL"), 1, 2, text);
-            QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
-        });
-    };
     Warning w = analyse();
     QVERIFY(w.found);
     QVERIFY(!w.shown);
-    editSpan2("-4.5");
+    editSpan(2, "-4.5");
     w = analyse();
     QVERIFY(w.shown && w.aboveTable);
     QCOMPARE(w.text, QString("Span 2 is -4.5 m: the results describe no real frame."));
     QCOMPARE(model.BeamShear[2][1], -2250.0); // computed as the frame stands
-    editSpan2("4");
+    editSpan(2, "4");
     QVERIFY(!analyse().shown);
 }
 
