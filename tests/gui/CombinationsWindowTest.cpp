@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 using namespace kestrum;
 
@@ -29,6 +30,7 @@ private slots:
     void marksRatiosBelowNinetyPercent();
     void savesTheShownRowsAsCsv();
     void followsTheDocumentWhileOpen();
+    void refusesAFrameWithALengthOfZeroOrLess();
 
 private:
     template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
@@ -162,6 +164,18 @@ void CombinationsWindowTest::followsTheDocumentWhileOpen() {
     document.SetCombinations({});
     QVERIFY(window->Rows().empty());
     QVERIFY(part<QLabel>("lblStatus")->text().contains("no combinations"));
+}
+
+// The approximate results of such a frame describe no real frame, and the elastic envelope cannot
+// be found: the window says why and shows nothing, until the span is long again.
+void CombinationsWindowTest::refusesAFrameWithALengthOfZeroOrLess() {
+    editSpan(2, "-4.5");
+    QVERIFY(window->Rows().empty());
+    QCOMPARE(QTextDocumentFragment::fromHtml(part<QLabel>("lblStatus")->text()).toPlainText(),
+             QString("Elastic check: span 2 is -4.5 m; every span must be longer than 0."));
+    editSpan(2, "4");
+    QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
+    QCOMPARE(part<QLabel>("lblStatus")->text(), QString());
 }
 
 QTEST_MAIN(CombinationsWindowTest)
