@@ -6,6 +6,7 @@
 #include "cli/BatchSink.h"
 #include "cli/BatchSource.h"
 #include "framefile/FrameFile.h"
+#include "model/NonPositiveLength.h"
 #include "results/CombinationsOutput.h"
 #include "results/CsvField.h"
 #include "results/ResultsFile.h"
@@ -64,7 +65,11 @@ public:
         }
         progress_.Clear();
         std::cerr << "kestrum-cli: " << analysed_ << " of " << analysed_ + failed_
-                  << " frames analysed, " << failed_ << " failed\n";
+                  << " frames analysed, " << failed_ << " failed";
+        if (unreal_ > 0)
+            std::cerr << ", " << unreal_ << (unreal_ == 1 ? " describes" : " describe")
+                      << " no real frame";
+        std::cerr << '\n';
         return aborted_ || failed_ > 0 ? 1 : 0;
     }
 
@@ -83,6 +88,7 @@ private:
 
     // Runs on a worker thread: touches only the frame and the worker's own things.
     void analyse(BatchFrame& frame, int w) {
+        frame.warning.clear();
         if (!frame.error.empty())
             return;
         Worker& worker = workers_[static_cast<std::size_t>(w)];
@@ -119,6 +125,7 @@ private:
                 break;
             }
             std::swap(worker.text, frame.output);
+            frame.warning = NoRealFrameWarning(model);
         } catch (const FrameFileError& e) {
             frame.error = e.Reason();
         } catch (const std::exception& e) {
@@ -127,11 +134,15 @@ private:
     }
 
     void count(const BatchFrame& frame) {
-        if (frame.error.empty()) {
-            ++analysed_;
-        } else {
+        if (!frame.error.empty()) {
             ++failed_;
-            report(source_->Where(frame));
+            report(source_->Where(frame, frame.error));
+        } else {
+            ++analysed_;
+            if (!frame.warning.empty()) {
+                ++unreal_;
+                report(source_->Where(frame, frame.warning));
+            }
         }
         progress_.Update(analysed_, failed_);
     }
@@ -148,7 +159,8 @@ private:
     BatchProgress progress_;
     std::int64_t analysed_ = 0;
     std::int64_t failed_ = 0;
-    bool aborted_ = false; // the batch stopped before its end
+    std::int64_t unreal_ = 0; // analysed, with a length of 0 m or less
+    bool aborted_ = false;    // the batch stopped before its end
 };
 
 } // namespace

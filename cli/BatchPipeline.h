@@ -16,6 +16,7 @@ struct BatchFrame {
     std::int64_t line = 0; // the line of JSON Lines
     std::string text;      // the frame's JSON
     std::string error;     // why the frame failed; empty when it was analysed
+    std::string warning;   // what its results are worth, when they describe no real frame
     std::string output;    // what is written for it in order: CSV rows or a JSON line
 };
 

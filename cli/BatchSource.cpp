@@ -53,8 +53,8 @@ public:
         return nlohmann::json(frame.file)
             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    std::string Where(const BatchFrame& frame) const override {
-        return frame.file + ": " + frame.error;
+    std::string Where(const BatchFrame& frame, const std::string& said) const override {
+        return frame.file + ": " + said;
     }
 
 private:
@@ -112,12 +112,12 @@ public:
 
     // The frame reader counts the lines of its own text, which is always line 1: the place is the
     // line of the input instead.
-    std::string Where(const BatchFrame& frame) const override {
+    std::string Where(const BatchFrame& frame, const std::string& said) const override {
         std::string text = source_ + ": line " + FormatInteger(frame.line);
         constexpr std::string_view FirstLine = "line 1, column ";
-        if (frame.error.starts_with(FirstLine))
-            return text.append(", column ").append(frame.error, FirstLine.size());
-        return text.append(": ").append(frame.error);
+        if (said.starts_with(FirstLine))
+            return text.append(", column ").append(said, FirstLine.size());
+        return text.append(": ").append(said);
     }
 
 private:

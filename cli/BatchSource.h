@@ -39,8 +39,8 @@ public:
     // The frame's name in the results: its file as given, or its line number; and as a JSON value.
     virtual std::string Name(const BatchFrame& frame) const = 0;
     virtual std::string JsonName(const BatchFrame& frame) const = 0;
-    // The frame's place and the reason it failed, for a message.
-    virtual std::string Where(const BatchFrame& frame) const = 0;
+    // The frame's place and what is said of it, the reason it failed or a warning, for a message.
+    virtual std::string Where(const BatchFrame& frame, const std::string& said) const = 0;
 };
 
 // The frame files of the options, or else their JSON Lines.

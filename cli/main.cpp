@@ -10,6 +10,7 @@
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
 #include "framefile/FrameFile.h"
+#include "model/NonPositiveLength.h"
 #include "numeric/Errors.h"
 #include "results/ElasticOutput.h"
 #include "results/ResultsFormats.h"
@@ -69,7 +70,7 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
     } catch (const std::exception& e) {
         return failure(e.what());
     }
-    std::string results, svg;
+    std::string results, svg, warning;
     try {
         FrameFileContent content;
         if (input.empty())
@@ -90,6 +91,7 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
         }
         results = BuildResults(content.Frame, format, check ? &*check : nullptr, lateralResults,
                                combined ? &*combined : nullptr);
+        warning = NoRealFrameWarning(content.Frame);
         if (!diagram.quantity.empty()) {
             const DiagramQuantity quantity = Quantities.at(diagram.quantity);
             svg = DiagramSvg(
@@ -114,6 +116,10 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
     } catch (const std::exception& e) {
         return failure(e.what());
     }
+    // The results stand as computed; the warning says what they are worth.
+    if (!warning.empty())
+        std::cerr << "kestrum-cli: " << (source.empty() ? warning : source + ": " + warning)
+                  << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "elastic/ElasticSolver.h"
 
 #include "elastic/StiffnessSystem.h"
+#include "model/NonPositiveLength.h"
 #include "numeric/NumberText.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "lateral/LateralMethods.h"
 
+#include "model/NonPositiveLength.h"
 #include "numeric/Extended.h"
 
 #include <array>

@@ -46,10 +46,6 @@ void SetAxes(FrameModel& model, int axisCount, std::string_view spanText);
 // The same for StoreyCount and StoreyHeight 1..StoreyCount.
 void SetStoreys(FrameModel& model, int storeyCount, std::string_view heightText);
 
-// What keeps the frame from being analysed to scale: the first span, then storey height, that is
-// not above zero, as "span 3 is 0 m; every span must be longer than 0."; empty when there is none.
-std::string NonPositiveLength(const FrameModel& model);
-
 // The start-up defaults: the counts and uniform spacings of the main window's inputs, then
 // DefaultBeamLoad on all MaxCount x MaxCount beams.
 void ApplyDefaults(FrameModel& model, int axisCount, int storeyCount, std::string_view spanText,

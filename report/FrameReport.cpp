@@ -3,6 +3,7 @@
 #include "diagrams/DrawDiagram.h"
 #include "elastic/ComparisonTable.h"
 #include "elastic/ElasticSolver.h"
+#include "model/NonPositiveLength.h"
 #include "numeric/NumberText.h"
 #include "preview/DrawPreview.h"
 #include "report/CombinationPages.h"
@@ -175,6 +176,11 @@ void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sect
                             "kg, moments in kg\u00B7m.")
                         .arg(m.AxisCount)
                         .arg(m.StoreyCount));
+    // A frame with a length of 0 m or less is computed as it stands; the first page and the
+    // results' page say what that is worth.
+    const QString warning = text(NoRealFrameWarning(m));
+    if (!warning.isEmpty())
+        pages.Paragraph(warning, true);
     pages.Heading("Inputs");
     pages.Table(spanTable(m), "Spans");
     pages.Table(heightTable(m), "Storey heights");
@@ -185,6 +191,8 @@ void layOut(ReportPages& pages, const FrameModel& m, const ElasticSections& sect
         painter.drawImage(QRectF(0, 0, 542 * 0.6, 424 * 0.6), preview);
     });
     pages.Heading("Approximate results");
+    if (!warning.isEmpty())
+        pages.Paragraph(warning, true);
     pages.Table(results, "Results (UNITS = Kg-m)");
     momentDiagram(pages, m, sections, elasticCheck(pages, m, sections));
     if (HasLateralLoads(m))

@@ -70,8 +70,8 @@ void ReportPages::Heading(const QString& s) {
     line(s, font, height);
 }
 
-void ReportPages::Paragraph(const QString& s) {
-    const QFont font = ReportFont(9);
+void ReportPages::Paragraph(const QString& s, bool bold) {
+    const QFont font = ReportFont(9, bold);
     line(s, font, 13 * lineCount(s, font));
 }
 

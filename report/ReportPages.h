@@ -61,7 +61,7 @@ public:
 
     void Heading(const QString& s);
     // Text wrapped to the width, in as many lines as it takes.
-    void Paragraph(const QString& s);
+    void Paragraph(const QString& s, bool bold = false);
     // A boxed block of labelled fields; a field without a value is a line to write on.
     void TitleBlock(const std::vector<std::pair<QString, QString>>& fields);
     // The table with row 0 and column 0 as headings, repeated on every part of it.

@@ -1,9 +1,11 @@
 #include "ui/UAnalys.h"
 
 #include "files/SafeTextFile.h"
+#include "model/NonPositiveLength.h"
 #include "report/FrameReport.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
+#include "ui/ComparisonView.h"
 #include "ui/UDiagrams.h"
 #include "ui/UElastic.h"
 #include "ui_UAnalys.h"
@@ -50,7 +52,16 @@ TextTable& TfrmAnalys::Table() {
 void TfrmAnalys::showEvent(QShowEvent* event) {
     ui->sgOut->tableChanged();
     FitColumnsToText(*ui->sgOut);
+    showFrameWarning();
     ModalDialog::showEvent(event);
+}
+
+// A frame with a span or storey height of 0 m or less is computed as it stands, as it always was;
+// the warning says what that is worth.
+void TfrmAnalys::showFrameWarning() {
+    const std::string warning = document_ ? NoRealFrameWarning(document_->Model()) : std::string();
+    ui->lblWarning->setText(warning.empty() ? QString() : ProblemText(warning));
+    ui->lblWarning->setVisible(!warning.empty());
 }
 
 // The window has no cancel button: it closes by "&Close" or its close box, not by Esc.

@@ -39,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The line above the table, shown only for a frame whose results describe no real frame.
+    void showFrameWarning();
     // The frame file's name as the report's title block shows it; empty for an unsaved frame.
     std::string frameFileName() const;
 

@@ -166,6 +166,66 @@ TEST_F(KestrumCli, FrameFilesInArgumentOrderNamedByTheirFiles) {
     expectJsonLines(jsonLines.out, {{first.string(), startup}, {awkward.string(), irregular}});
 }
 
+// Frames with a length of 0 m or less are analysed as they stand, each named on standard error,
+// and the summary counts them; only a frame that fails makes the batch fail. A frame the lateral
+// methods refuse is a failure, not counted among them.
+TEST_F(KestrumCli, BatchNamesEveryFrameThatDescribesNoRealFrame) {
+    const std::string startup = frameText(4, 5, "1000");
+    std::string negative = startup, flat = frameText(3, 2, "1000");
+    negative.replace(negative.find(R"("spanLengths": 4)"), 16, R"("spanLengths": [4, -4.5, 4])");
+    flat.replace(flat.find(R"("storeyHeights": 3)"), 18, R"("storeyHeights": [3, 0])");
+    std::string pushed = negative;
+    pushed.replace(pushed.find(R"("loads")"), 7, R"("lateralLoads": 500, "loads")");
+    const std::string span = "Span 2 is -4.5 m: the results describe no real frame.\n";
+    const fs::path input = dir / "frames.jsonl";
+    WriteFile(input, startup + "\n" + negative + "\n" + flat + "\n" + negative + "\n");
+    const std::string where = "kestrum-cli: " + input.string() + ": line ";
+    const std::string warnings =
+        where + "2: " + span + where +
+        "3: Storey height 2 is 0 m: the results describe no real frame.\n" + where + "4: " + span +
+        "kestrum-cli: 4 of 4 frames analysed, 0 failed, 3 describe no real frame\n";
+    for (const char* format : Formats) {
+        SCOPED_TRACE(format);
+        const std::string arguments = "--batch " + quoted(input) + " --jobs 3 --format " + format;
+        if (std::string(format) == "text") {
+            const Outcome batch = run(arguments + " -o " + quoted(dir / "out"));
+            EXPECT_EQ(batch.status, 0);
+            EXPECT_EQ(batch.err, warnings);
+            EXPECT_EQ(folderContents(dir / "out"),
+                      (std::map<std::string, std::string>{
+                          {"1.txt", results(startup, OutputFormat::Text)},
+                          {"2.txt", results(negative, OutputFormat::Text)},
+                          {"3.txt", results(flat, OutputFormat::Text)},
+                          {"4.txt", results(negative, OutputFormat::Text)}}));
+            continue;
+        }
+        const Outcome batch = run(arguments);
+        EXPECT_EQ(batch.status, 0);
+        EXPECT_EQ(batch.err, warnings);
+        if (std::string(format) == "csv")
+            EXPECT_EQ(batch.out, batchCsvHeader() + batchCsvRows(startup, "1") +
+                                     batchCsvRows(negative, "2") + batchCsvRows(flat, "3") +
+                                     batchCsvRows(negative, "4"));
+        else
+            expectJsonLines(batch.out, {{1, startup}, {2, negative}, {3, flat}, {4, negative}});
+    }
+
+    const fs::path sound = dir / "sound.json", bad = dir / "bad.json", refused = dir / "push.json";
+    WriteFile(sound, startup);
+    WriteFile(bad, negative);
+    WriteFile(refused, pushed);
+    const Outcome files = run(quoted(sound) + " " + quoted(bad) + " --format csv");
+    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(files.err, "kestrum-cli: " + bad.string() + ": " + span +
+                             "kestrum-cli: 2 of 2 frames analysed, 0 failed, 1 describes no real "
+                             "frame\n");
+    const Outcome failed = run(quoted(sound) + " " + quoted(refused) + " --format csv");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "kestrum-cli: " + refused.string() +
+                              ": Lateral analysis: span 2 is -4.5 m; every span must be longer "
+                              "than 0.\nkestrum-cli: 1 of 2 frames analysed, 1 failed\n");
+}
+
 // Frames of every size finish out of turn on several threads; the output must not show it.
 TEST_F(KestrumCli, ThreadsGiveTheBytesOfOneThread) {
     std::mt19937 random(7);

@@ -173,6 +173,45 @@ TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain)
     }
 }
 
+// A frame with a span or storey height of 0 m or less is analysed as it always was, with the
+// same bytes in every format and exit status 0; standard error says that its results describe no
+// real frame.
+TEST_F(KestrumCli, AFrameWithALengthOfZeroOrLessIsAnalysedWithAWarning) {
+    const std::pair<const char*, const char*> frames[] = {
+        {R"({"columnLines": 4, "storeys": 5, "spanLengths": [4, -4.5, 4], "storeyHeights": 3,
+             "loads": 1000})",
+         "Span 2 is -4.5 m: the results describe no real frame."},
+        {R"({"columnLines": 2, "storeys": 3, "spanLengths": 6, "storeyHeights": [3, 3, -0],
+             "loads": 1000})",
+         "Storey height 3 is 0 m: the results describe no real frame."},
+    };
+    const fs::path input = dir / "frame.json";
+    const fs::path target = dir / "out" / "results";
+    for (const auto& [text, warning] : frames) {
+        WriteFile(input, text);
+        FrameModel m = ReadFrameFile(text, "").Frame;
+        AnalyseFrame(m);
+        for (const auto& [format, kind] :
+             {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
+              std::pair{"json", OutputFormat::Json}}) {
+            SCOPED_TRACE(std::string(warning) + " as " + format);
+            const std::string arguments = quoted(input) + " --format " + format;
+            const Outcome printed = run(arguments);
+            EXPECT_EQ(printed.status, 0);
+            EXPECT_EQ(printed.out, BuildResults(m, kind));
+            EXPECT_EQ(printed.err, "kestrum-cli: " + input.string() + ": " + warning + "\n");
+
+            const Outcome saved = run(arguments + " -o " + quoted(target));
+            EXPECT_EQ(saved.status, 0);
+            EXPECT_EQ(saved.err, printed.err);
+            EXPECT_EQ(ReadFile(target), printed.out);
+        }
+        const Outcome piped = run("-", input);
+        EXPECT_EQ(piped.status, 0);
+        EXPECT_EQ(piped.err, "kestrum-cli: standard input: " + std::string(warning) + "\n");
+    }
+}
+
 TEST_F(KestrumCli, FilesThatCannotBeReadOrWritten) {
     const Outcome missing = run(quoted((dir / "none.json").string()));
     EXPECT_EQ(missing.status, 1);

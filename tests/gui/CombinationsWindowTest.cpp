@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 using namespace kestrum;
 
@@ -32,22 +33,28 @@ private slots:
     void followsTheDocumentWhileOpen();
     void showsEveryTextWhole();
     void copiesTheSelectedRowsAsTabSeparatedLines();
+    void refusesAFrameWithALengthOfZeroOrLess();
 
 private:
-    template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
-    const QAbstractItemModel* table() { return part<QTableView>("sgCombinations")->model(); }
-    CombinationAnalysis expected() {
-        ElasticSolver solver;
-        return AnalyseCombinations(solver, model, document.Sections(), document.Combinations(),
-                                   document.ChosenLateralMethod());
-    }
-    void choose(int index) {
-        part<QComboBox>("cbCombination")->setCurrentIndex(index);
-        QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
-    }
+template <class T> T* part(const char* name) {
+    return window->findChild<T*>(name);
+}
+const QAbstractItemModel* table() {
+    return part<QTableView>("sgCombinations")->model();
+}
+CombinationAnalysis expected() {
+    ElasticSolver solver;
+    return AnalyseCombinations(solver, model, document.Sections(), document.Combinations(),
+                               document.ChosenLateralMethod());
+}
+void choose(int index) {
+    part<QComboBox>("cbCombination")->setCurrentIndex(index);
+    QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
+}
 
-    TfrmCombinations* window = nullptr;
-};
+TfrmCombinations* window = nullptr;
+}
+;
 
 // The start-up frame with Q = 500 kg/m on every beam and 1000 kg at every level, the window
 // opened from the Loads menu by its shortcut.
@@ -192,6 +199,18 @@ void CombinationsWindowTest::copiesTheSelectedRowsAsTabSeparatedLines() {
                      "1.35G + 1.5Q - 0.9W\n"
                      "1\tbeam 1-2\tRight end moment (kg\u00b7m)\t-1737\t-859.487\t-3080.17\t0.56\t"
                      "1.35G + 1.5Q + 0.9W\n"));
+}
+
+// The approximate results of such a frame describe no real frame, and the elastic envelope cannot
+// be found: the window says why and shows nothing, until the span is long again.
+void CombinationsWindowTest::refusesAFrameWithALengthOfZeroOrLess() {
+    editSpan(2, "-4.5");
+    QVERIFY(window->Rows().empty());
+    QCOMPARE(QTextDocumentFragment::fromHtml(part<QLabel>("lblStatus")->text()).toPlainText(),
+             QString("Elastic check: span 2 is -4.5 m; every span must be longer than 0."));
+    editSpan(2, "4");
+    QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
+    QCOMPARE(part<QLabel>("lblStatus")->text(), QString());
 }
 
 QTEST_MAIN(CombinationsWindowTest)

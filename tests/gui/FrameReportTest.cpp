@@ -395,6 +395,25 @@ private slots:
         }
     }
 
+    // A frame with a span of 0 m or less is reported as computed, and says so in bold where the
+    // report starts and above its results table, so that neither page goes out without it.
+    void frameWithALengthOfZeroOrLessIsSaidToBeNoRealFrame() {
+        const QString warning = "Span 2 is -4.5 m: the results describe no real frame.";
+        FrameModel m = analysed(4, 5);
+        m.SpanLength[2] = -4.5;
+        const Read r = report(Analysed(m));
+        QCOMPARE(r.flat.count(warning), 2);
+        QCOMPARE(pageTexts(r).front().simplified().count(warning), 1);
+        const QString results = "Approximate results " + warning + " Results (UNITS = Kg-m)";
+        QVERIFY2(r.flat.contains(results), qPrintable(r.flat.left(2000)));
+        QVERIFY(r.text.contains("V =-2250"));
+        int bold = 0;
+        for (const Fragment& f : fragments(r))
+            bold += f.text.contains("the results describe no real frame") && f.bold;
+        QCOMPARE(bold, 2);
+        QVERIFY(!report(analysed(4, 5)).flat.contains("no real frame"));
+    }
+
     // The moment diagram of a large frame is spread over pages at a size that can be read.
     void largeMomentDiagramIsReadableOnPaper() {
         const Read r = report(analysed(20, 20));

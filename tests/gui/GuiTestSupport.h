@@ -237,6 +237,14 @@ protected:
         QVERIFY(!dialog->isVisible());
     }
 
+    // Types the text as span j's length in "Edit Grid..." and confirms it with OK.
+    void editSpan(int j, const QString& text) {
+        openDialog<TfrmGrid>("btnGrid", &windows->frmGrid, [&](TfrmGrid* dialog) {
+            typeInCell(dialog->findChild<StringGrid*>("sgL"), 1, j, text);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        });
+    }
+
     // Presses "Start Analys..." and runs action on the results window, which must close it.
     void openResultsAnd(const std::function<void(TfrmAnalys*)>& action) {
         const WhenModal<TfrmAnalys> results(action);

@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 using namespace kestrum;
 
@@ -31,7 +33,9 @@ private slots:
     void failedSaveKeepsTheWindowOpen();
     void saveProposesTheLastConfirmedName();
     void columnsFitTheirLongestTextAtEachFill();
-};
+    void warnsOfAFrameWithALengthOfZeroOrLess();
+}
+;
 
 void ResultsWindowTest::analysisShowsTheResultsModally() {
     openResultsAnd([](TfrmAnalys* window) {
@@ -203,6 +207,41 @@ void ResultsWindowTest::columnsFitTheirLongestTextAtEachFill() {
     showFilled(Analysed(StartUpFrame()));
     for (int col = 0; col < grid->colCount(); ++col)
         QCOMPARE(grid->colWidth(col), StringGrid::defaultColWidth);
+}
+
+// The results of a span typed as -4.5 m in "Edit Grid..." are computed as they always were, and
+// the window says above them that they describe no frame; a sound frame's window has no such line.
+void ResultsWindowTest::warnsOfAFrameWithALengthOfZeroOrLess() {
+    struct Warning {
+        bool found = false, shown = false, aboveTable = false;
+        QString text;
+    };
+    // Read while the window is open, checked once it is closed.
+    const auto analyse = [this] {
+        Warning w;
+        openResultsAnd([&](TfrmAnalys* window) {
+            const auto* label = window->findChild<QLabel*>("lblWarning");
+            w.found = label != nullptr;
+            if (label && label->isVisible()) {
+                w.shown = true;
+                w.text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+                w.aboveTable = label->geometry().bottom() <
+                               window->findChild<StringGrid*>("sgOut")->geometry().top();
+            }
+            window->findChild<QAction*>("Close1")->trigger();
+        });
+        return w;
+    };
+    Warning w = analyse();
+    QVERIFY(w.found);
+    QVERIFY(!w.shown);
+    editSpan(2, "-4.5");
+    w = analyse();
+    QVERIFY(w.shown && w.aboveTable);
+    QCOMPARE(w.text, QString("Span 2 is -4.5 m: the results describe no real frame."));
+    QCOMPARE(model.BeamShear[2][1], -2250.0); // computed as the frame stands
+    editSpan(2, "4");
+    QVERIFY(!analyse().shown);
 }
 
 QTEST_MAIN(ResultsWindowTest)
