@@ -34,6 +34,10 @@ void FrameDocument::Open(const FrameFileContent& content, std::string_view path)
     Changed();
 }
 
+void FrameDocument::New() {
+    Open(FrameFileContent{StartupFrame(), {}, {}, {}}, "");
+}
+
 std::string FrameDocument::FileText() const {
     FrameFileContent content{model_, {}, {}, {}};
     if (sectionsInFile_)

@@ -42,6 +42,9 @@ public:
 
     // Takes the frame a file holds as the one edited, saved as it stands.
     void Open(const FrameFileContent& content, std::string_view path);
+    // Takes the start-up frame with the default sections, combinations and lateral method as the
+    // one edited, never in a file.
+    void New();
     // The frame file's text, the sections written when the file gave them or they were edited,
     // the combinations and the lateral method when the file gave them or they are not the
     // defaults, so that a frame that has none of them keeps its bytes.
