@@ -15,6 +15,7 @@
 #include "ui/UW.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
+#include "widgets/FileDialogCompletion.h"
 #include "widgets/FramePreview.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
@@ -259,6 +260,7 @@ void TfrmMain::Open1Click() {
         openDialog_->setOption(QFileDialog::DontUseNativeDialog);
         openDialog_->setFileMode(QFileDialog::ExistingFile);
         openDialog_->setNameFilter(FrameFileFilter);
+        CloseCompletionWithDialog(*openDialog_);
     }
     if (openDialog_->exec() == QDialog::Accepted)
         OpenFile(openDialog_->selectedFiles().value(0));
