@@ -13,6 +13,7 @@
 #include "ui/ULateral.h"
 #include "ui/ULoadCases.h"
 #include "ui/UW.h"
+#include "ui/UserGuide.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
 #include "widgets/FileDialogCompletion.h"
@@ -108,6 +109,7 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
             Guarded(this, &TfrmMain::ExportReport1Click));
     connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmMain::Print1Click));
     connect(ui->Quit1, &QAction::triggered, this, &QWidget::close);
+    connect(ui->UserGuide1, &QAction::triggered, this, Guarded(this, &TfrmMain::UserGuide1Click));
     connect(ui->About1, &QAction::triggered, this, Guarded(this, &TfrmMain::About1Click));
     connect(ui->LateralLoads1, &QAction::triggered, this,
             Guarded(this, &TfrmMain::LateralLoads1Click));
@@ -243,6 +245,10 @@ void TfrmMain::ExportReport1Click() {
 void TfrmMain::Print1Click() {
     Analyse();
     frmAnalys_->PrintReport();
+}
+
+void TfrmMain::UserGuide1Click() {
+    OpenUserGuide();
 }
 
 void TfrmMain::About1Click() {

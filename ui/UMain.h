@@ -68,6 +68,7 @@ private:
     void SaveAs1Click();
     void ExportReport1Click();
     void Print1Click();
+    void UserGuide1Click();
     void About1Click();
     void LateralLoads1Click();
     void LateralAnalysis1Click();

@@ -318,7 +318,8 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
     QCOMPARE(texts(child<QMenu>("File1")),
              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...\tCtrl+Shift+S", "",
                           "E&xport report...\tCtrl+R", "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
-    QCOMPARE(texts(child<QMenu>("Help1")), QStringList{"&About Kestrum..."});
+    QCOMPARE(texts(child<QMenu>("Help1")),
+             (QStringList{"&User guide\tF1", "", "&About Kestrum..."}));
 
     // The report of a frame not yet analysed is of its results all the same.
     QTemporaryDir dir;
@@ -336,7 +337,7 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
         QVERIFY(box->text().contains("licence"));
         box->accept();
     });
-    child<QMenu>("Help1")->actions().front()->trigger();
+    child<QMenu>("Help1")->actions().back()->trigger();
     QVERIFY(about.acted());
 }
 
