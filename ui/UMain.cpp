@@ -6,6 +6,7 @@
 #include "numeric/NumberText.h"
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
+#include "ui/StatusMessages.h"
 #include "ui/UAnalys.h"
 #include "ui/UCombinations.h"
 #include "ui/UF.h"
@@ -20,6 +21,7 @@
 #include "widgets/FramePreview.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/StatusBar.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WindowPlacement.h"
 
@@ -73,13 +75,18 @@ QString DroppedFrameFile(const QMimeData* data) {
 TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     : QWidget(parent), ui(new Ui::TfrmMain), document_(document), model_(document.Model()) {
     ui->setupUi(this);
-    // The menu bar stands above the designed client area, which keeps its size.
+    // The menu bar stands above the designed client area and the status bar below it; the area
+    // keeps its size.
     const QSize client = size();
-    const int menuHeight = ui->MainMenu1->sizeHint().height();
+    statusBar_ = new StatusBar(this);
+    statusBar_->setObjectName("StatusBar1");
+    const int barsHeight = ui->MainMenu1->sizeHint().height() + statusBar_->sizeHint().height();
     ui->verticalLayout->setMenuBar(ui->MainMenu1);
+    ui->verticalLayout->addWidget(statusBar_);
+    ui->verticalLayout->setStretchFactor(ui->ClientArea, 1);
     ui->ClientArea->resize(client);
-    setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
-    resize(client.width(), client.height() + menuHeight);
+    setMinimumSize(minimumWidth(), minimumHeight() + barsHeight);
+    resize(client.width(), client.height() + barsHeight);
     for (QWidget* label :
          {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7})
         label->adjustSize();
@@ -228,6 +235,7 @@ void TfrmMain::DocumentChanged() {
 
 void TfrmMain::btnAnalysClick() {
     Analyse();
+    statusBar_->SetMessage(AnalysedMessage(model_.AxisCount, model_.StoreyCount));
     frmAnalys_->ShowModal();
 }
 
@@ -239,12 +247,15 @@ void TfrmMain::Analyse() {
 
 void TfrmMain::ExportReport1Click() {
     Analyse();
-    frmAnalys_->ExportReport();
+    const QString path = frmAnalys_->ExportReport();
+    if (!path.isEmpty())
+        statusBar_->SetMessage(ExportedMessage(QFileInfo(path).fileName()));
 }
 
 void TfrmMain::Print1Click() {
     Analyse();
-    frmAnalys_->PrintReport();
+    if (frmAnalys_->PrintReport())
+        statusBar_->SetMessage(PrintedMessage());
 }
 
 void TfrmMain::UserGuide1Click() {
@@ -287,6 +298,7 @@ void TfrmMain::OpenFile(const QString& path) {
     document_.Open(content, QFileInfo(path).absoluteFilePath().toStdString());
     ShowFrame();
     RedrawPreview();
+    statusBar_->SetMessage(OpenedMessage(fileName()));
 }
 
 void TfrmMain::ShowFrame() {
@@ -320,6 +332,7 @@ void TfrmMain::WriteFrame(const QString& path) {
     std::string text = document_.FileText();
     WriteTextFileSafely(path.toStdString(), text);
     document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), std::move(text));
+    statusBar_->SetMessage(SavedMessage(fileName()));
 }
 
 bool TfrmMain::MayLoseChanges() {

@@ -19,7 +19,7 @@
 // Frames are opened from and saved to frame files (Ctrl+O, Ctrl+S, Ctrl+Shift+S, the preview's
 // context menu, a dropped .json file, the program's argument). Once the frame is in a file, the
 // caption names the file and losing changes to it is asked about first; a frame never in a file
-// closes without a question.
+// closes without a question. The status bar says what the last command did.
 
 #include "framefile/FrameDocument.h"
 
@@ -36,6 +36,7 @@ class TfrmMain;
 }
 class SaveFileDialog;
 class SpinEdit;
+class StatusBar;
 class TfrmAnalys;
 class TfrmCombinations;
 class TfrmF;
@@ -115,6 +116,7 @@ private:
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
 };
 
 } // namespace kestrum

@@ -1,0 +1,25 @@
+#include "ui/StatusMessages.h"
+
+namespace kestrum {
+
+QString OpenedMessage(const QString& fileName) {
+    return "Opened " + fileName;
+}
+
+QString SavedMessage(const QString& fileName) {
+    return "Saved " + fileName;
+}
+
+QString AnalysedMessage(int axes, int storeys) {
+    return QString("Analysed %1 x %2 frame").arg(axes).arg(storeys);
+}
+
+QString ExportedMessage(const QString& fileName) {
+    return "Exported " + fileName;
+}
+
+QString PrintedMessage() {
+    return "Printed the report";
+}
+
+} // namespace kestrum
