@@ -10,6 +10,10 @@ QString SavedMessage(const QString& fileName) {
     return "Saved " + fileName;
 }
 
+QString NewFrameMessage() {
+    return "New frame";
+}
+
 QString AnalysedMessage(int axes, int storeys) {
     return QString("Analysed %1 x %2 frame").arg(axes).arg(storeys);
 }

@@ -8,6 +8,7 @@ namespace kestrum {
 // that is gone: every text in one place.
 QString OpenedMessage(const QString& fileName);   // "Opened office.json"
 QString SavedMessage(const QString& fileName);    // "Saved office.json"
+QString NewFrameMessage();                        // "New frame"
 QString AnalysedMessage(int axes, int storeys);   // "Analysed 4 x 6 frame"
 QString ExportedMessage(const QString& fileName); // "Exported Kestrum-Report.pdf"
 QString PrintedMessage();                         // "Printed the report"

@@ -109,6 +109,7 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     connect(ui->btnAnalys, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnAnalysClick));
     connect(ui->pbPreview, &FramePreview::paint, this, &TfrmMain::pbPreviewPaint);
 
+    connect(ui->New1, &QAction::triggered, this, Guarded(this, &TfrmMain::New1Click));
     connect(ui->Open1, &QAction::triggered, this, Guarded(this, &TfrmMain::Open1Click));
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmMain::Save1Click));
     connect(ui->SaveAs1, &QAction::triggered, this, Guarded(this, &TfrmMain::SaveAs1Click));
@@ -269,6 +270,15 @@ void TfrmMain::About1Click() {
                                "building frames.</p>"
                                "<p>Released under the MIT licence.</p>")
                            .arg(KESTRUM_VERSION));
+}
+
+void TfrmMain::New1Click() {
+    if (!MayLoseChanges())
+        return;
+    document_.New();
+    ShowFrame();
+    RedrawPreview();
+    statusBar_->SetMessage(NewFrameMessage());
 }
 
 void TfrmMain::Open1Click() {

@@ -316,8 +316,9 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
         return names;
     };
     QCOMPARE(texts(child<QMenu>("File1")),
-             (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...\tCtrl+Shift+S", "",
-                          "E&xport report...\tCtrl+R", "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S",
+                          "Save &As...\tCtrl+Shift+S", "", "E&xport report...\tCtrl+R",
+                          "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
     QCOMPARE(texts(child<QMenu>("Help1")),
              (QStringList{"&User guide\tF1", "", "&About Kestrum..."}));
 

@@ -40,6 +40,7 @@ void StatusBarTest::eachCommandSaysWhatItDid_data() {
     QTest::newRow("open") << "Opened office.json";
     QTest::newRow("save") << "Saved office.json";
     QTest::newRow("save as") << "Saved copy.json";
+    QTest::newRow("new") << "New frame";
     QTest::newRow("analyse") << "Analysed 4 x 6 frame";
     QTest::newRow("export") << "Exported Kestrum-Report.pdf";
     QTest::newRow("export cancelled") << "";
@@ -64,6 +65,8 @@ void StatusBarTest::eachCommandSaysWhatItDid() {
             [&](SaveFileDialog* dialog) { chooseFile(dialog, dir.filePath("copy")); });
         press(QKeySequence("Ctrl+Shift+S"));
         QVERIFY(save.acted());
+    } else if (command == "new") {
+        press(QKeySequence::New);
     } else if (command == "analyse") {
         setCounts(4, 6);
         openResultsAnd([](TfrmAnalys* results) { results->close(); });
