@@ -1,5 +1,7 @@
 #include "ui/StatusMessages.h"
 
+#include <QDir>
+
 namespace kestrum {
 
 QString OpenedMessage(const QString& fileName) {
@@ -24,6 +26,16 @@ QString ExportedMessage(const QString& fileName) {
 
 QString PrintedMessage() {
     return "Printed the report";
+}
+
+QString NotOpenedMessage(const QString& fileName) {
+    return "Could not open " + fileName;
+}
+
+std::string MissingRecentFileText(const QString& path) {
+    return (QDir::toNativeSeparators(path) +
+            "\nThe file no longer exists; it is taken off the recent files")
+        .toStdString();
 }
 
 } // namespace kestrum

@@ -6,6 +6,8 @@
 #include "numeric/NumberText.h"
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
+#include "ui/RecentFiles.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/StatusMessages.h"
 #include "ui/UAnalys.h"
 #include "ui/UCombinations.h"
@@ -111,6 +113,8 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
 
     connect(ui->New1, &QAction::triggered, this, Guarded(this, &TfrmMain::New1Click));
     connect(ui->Open1, &QAction::triggered, this, Guarded(this, &TfrmMain::Open1Click));
+    new RecentFilesMenu(*ui->File1, *ui->OpenRecent1, *ui->ClearRecent1,
+                        [this](const QString& path) { RecentFileClick(path); });
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmMain::Save1Click));
     connect(ui->SaveAs1, &QAction::triggered, this, Guarded(this, &TfrmMain::SaveAs1Click));
     connect(ui->ExportReport1, &QAction::triggered, this,
@@ -293,6 +297,15 @@ void TfrmMain::Open1Click() {
         OpenFile(openDialog_->selectedFiles().value(0));
 }
 
+void TfrmMain::RecentFileClick(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        RemoveRecentFile(path);
+        statusBar_->SetMessage(NotOpenedMessage(QFileInfo(path).fileName()));
+        throw KestrumError(MissingRecentFileText(path));
+    }
+    OpenFile(path);
+}
+
 void TfrmMain::Save1Click() {
     SaveFrame(false);
 }
@@ -308,6 +321,7 @@ void TfrmMain::OpenFile(const QString& path) {
     document_.Open(content, QFileInfo(path).absoluteFilePath().toStdString());
     ShowFrame();
     RedrawPreview();
+    AddRecentFile(path);
     statusBar_->SetMessage(OpenedMessage(fileName()));
 }
 
@@ -342,6 +356,7 @@ void TfrmMain::WriteFrame(const QString& path) {
     std::string text = document_.FileText();
     WriteTextFileSafely(path.toStdString(), text);
     document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), std::move(text));
+    AddRecentFile(path);
     statusBar_->SetMessage(SavedMessage(fileName()));
 }
 

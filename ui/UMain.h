@@ -17,10 +17,10 @@
 // standard error box, so the program carries on; what a handler wrote before failing stays.
 //
 // Frames are opened from and saved to frame files (Ctrl+O, Ctrl+S, Ctrl+Shift+S, the preview's
-// context menu, a dropped .json file, the program's argument); File > New takes the start-up
-// frame again. Once the frame is in a file, the caption names the file and losing changes to it is
-// asked about first; a frame never in a file closes without a question. The status bar says what
-// the last command did.
+// context menu, a dropped .json file, the program's argument, File > Open Recent); File > New
+// takes the start-up frame again. Once the frame is in a file, the caption names the file and
+// losing changes to it is asked about first; a frame never in a file closes without a question.
+// The status bar says what the last command did.
 
 #include "framefile/FrameDocument.h"
 
@@ -67,6 +67,8 @@ protected:
 private:
     void New1Click();
     void Open1Click();
+    // Opens a file of File > Open Recent; one that no longer exists leaves the list.
+    void RecentFileClick(const QString& path);
     void Save1Click();
     void SaveAs1Click();
     void ExportReport1Click();

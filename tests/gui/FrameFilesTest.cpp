@@ -316,7 +316,7 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
         return names;
     };
     QCOMPARE(texts(child<QMenu>("File1")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S",
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S",
                           "Save &As...\tCtrl+Shift+S", "", "E&xport report...\tCtrl+R",
                           "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
     QCOMPARE(texts(child<QMenu>("Help1")),
