@@ -49,9 +49,7 @@ void FileDialogPopupTest::theCompletionClosesWithTheDialog() {
         // The popup has the keyboard while it shows, and hands Enter to the edit box.
         QTest::keyClick(popup, Qt::Key_Return);
     });
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QTest::keySequence(main, keys);
+    press(keys);
     QVERIFY(dialog.acted());
     QVERIFY(popup);
     QVERIFY(!popup->isVisible());

@@ -43,11 +43,6 @@ private slots:
     void aRunThatOpensAndSavesNoFileWritesNoSettings();
 
 private:
-    void press(const QKeySequence& keys) {
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keySequence(main, keys);
-    }
     // A frame file in the test's folder.
     QString frameFile(const QString& name) {
         const QString path = folder.filePath(name);

@@ -46,12 +46,6 @@ private slots:
     void theMenuBarHoldsTheFileAndHelpCommands();
 
 private:
-    // A shortcut reaches only the active window; a closed dialog hands that back later.
-    void press(const QKeySequence& keys) {
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keySequence(main, keys);
-    }
     // Opens path through Ctrl+O and the open dialog.
     void openThroughDialog(const QString& path) {
         const WhenModal<QFileDialog> open([&](QFileDialog* dialog) {

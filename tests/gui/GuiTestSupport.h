@@ -150,6 +150,14 @@ protected:
 
     template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
 
+    // A shortcut reaches only the active window; back from a dialog, the platform may not make
+    // the main one active again.
+    void press(const QKeySequence& keys) {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keySequence(main, keys);
+    }
+
     void setCounts(int axes, int storeys) {
         child<SpinEdit>("seX")->setValue(axes);
         child<SpinEdit>("seY")->setValue(storeys);

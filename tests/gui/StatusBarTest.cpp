@@ -26,11 +26,6 @@ private slots:
     void aMenusStatusTipShowsOverTheMessageWhilePointedAt();
 
 private:
-    void press(const QKeySequence& keys) {
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keySequence(main, keys);
-    }
     QStatusBar* statusBar() { return child<QStatusBar>("StatusBar1"); }
 };
 

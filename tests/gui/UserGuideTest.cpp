@@ -75,9 +75,7 @@ void UserGuideTest::theInstalledGuideComesBeforeTheSourceTrees() {
 // The tests are not installed, so the guide is the source tree's.
 void UserGuideTest::f1OpensThisBuildsGuide() {
     const OpenedUrls desktop;
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QTest::keyClick(main, Qt::Key_F1);
+    press(Qt::Key_F1);
     QCOMPARE(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(
                                QDir::cleanPath(KESTRUM_EXAMPLES_DIR "/../docs/user-guide.md"))});
 }
