@@ -52,10 +52,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds only the program, not the tests, the batch tool or the tools.
+# Builds only the program, not the tests, the batch tool or the tools. Qt keeps its sockets in
+# the session's private runtime folder; a session without one (root over SSH, say) gets its own
+# for the run, made private by mktemp and removed after.
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
-	./$(BUILD)/kestrum
+	@if [ -n "$$XDG_RUNTIME_DIR" ]; then exec ./$(BUILD)/kestrum; fi; \
+	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
+	XDG_RUNTIME_DIR=$$runtime ./$(BUILD)/kestrum
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

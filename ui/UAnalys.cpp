@@ -106,6 +106,10 @@ void TfrmAnalys::Diagrams1Click() {
 }
 
 void TfrmAnalys::ExportReport1Click() {
+    ExportReport();
+}
+
+QString TfrmAnalys::ExportReport() {
     if (!reportDialog_) {
         reportDialog_ = new SaveFileDialog(this);
         reportDialog_->setWindowTitle("Export Report");
@@ -114,12 +118,14 @@ void TfrmAnalys::ExportReport1Click() {
         reportDialog_->selectFile("Kestrum-Report");
     }
     if (reportDialog_->exec() != QDialog::Accepted)
-        return;
+        return {};
     const QByteArray pdf = FrameReportPdf(
         document_->Model(), document_->Sections(), document_->Combinations(),
         document_->ChosenLateralMethod(), Table(), frameFileName(), QDate::currentDate());
-    WriteTextFileSafely(reportDialog_->selectedFiles().value(0).toStdString(),
+    const QString path = reportDialog_->selectedFiles().value(0);
+    WriteTextFileSafely(path.toStdString(),
                         std::string_view(pdf.constData(), std::size_t(pdf.size())));
+    return path;
 }
 
 std::string TfrmAnalys::frameFileName() const {
@@ -127,14 +133,19 @@ std::string TfrmAnalys::frameFileName() const {
 }
 
 void TfrmAnalys::Print1Click() {
+    PrintReport();
+}
+
+bool TfrmAnalys::PrintReport() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     printer.setFullPage(true);
     RenderFrameReport(document_->Model(), document_->Sections(), document_->Combinations(),
                       document_->ChosenLateralMethod(), Table(), frameFileName(),
                       QDate::currentDate(), printer);
+    return true;
 }
 
 void TfrmAnalys::Elastic1Click() {

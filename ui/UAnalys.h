@@ -5,6 +5,7 @@
 #include "widgets/ModalDialog.h"
 
 #include <QScopedPointer>
+#include <QString>
 
 namespace kestrum {
 
@@ -30,9 +31,10 @@ public:
     // the elastic check edits its sections.
     void SetDocument(kestrum::FrameDocument& document) { document_ = &document; }
 
-    // The report of the results in the table, exported as PDF or printed after asking where.
-    void ExportReport() { ExportReport1Click(); }
-    void PrintReport() { Print1Click(); }
+    // The report of the results in the table, exported as PDF or printed after asking where: the
+    // file written, or whether it was printed; nothing when the user cancelled.
+    QString ExportReport();
+    bool PrintReport();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,9 @@
 #include "results/EditorTables.h"
 #include "results/ResultsTable.h"
 #include "ui/FrameHistory.h"
+#include "ui/RecentFiles.h"
+#include "ui/RecentFilesMenu.h"
+#include "ui/StatusMessages.h"
 #include "ui/UAnalys.h"
 #include "ui/UCombinations.h"
 #include "ui/UF.h"
@@ -14,11 +17,14 @@
 #include "ui/ULateral.h"
 #include "ui/ULoadCases.h"
 #include "ui/UW.h"
+#include "ui/UserGuide.h"
 #include "ui_UMain.h"
 #include "widgets/Anchors.h"
+#include "widgets/FileDialogCompletion.h"
 #include "widgets/FramePreview.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/StatusBar.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WindowPlacement.h"
 
@@ -89,13 +95,18 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     : QWidget(parent), ui(new Ui::TfrmMain), document_(document),
       history_(new FrameHistory(document, this)), model_(document.Model()) {
     ui->setupUi(this);
-    // The menu bar stands above the designed client area, which keeps its size.
+    // The menu bar stands above the designed client area and the status bar below it; the area
+    // keeps its size.
     const QSize client = size();
-    const int menuHeight = ui->MainMenu1->sizeHint().height();
+    statusBar_ = new StatusBar(this);
+    statusBar_->setObjectName("StatusBar1");
+    const int barsHeight = ui->MainMenu1->sizeHint().height() + statusBar_->sizeHint().height();
     ui->verticalLayout->setMenuBar(ui->MainMenu1);
+    ui->verticalLayout->addWidget(statusBar_);
+    ui->verticalLayout->setStretchFactor(ui->ClientArea, 1);
     ui->ClientArea->resize(client);
-    setMinimumSize(minimumWidth(), minimumHeight() + menuHeight);
-    resize(client.width(), client.height() + menuHeight);
+    setMinimumSize(minimumWidth(), minimumHeight() + barsHeight);
+    resize(client.width(), client.height() + barsHeight);
     for (QWidget* label :
          {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7})
         label->adjustSize();
@@ -118,13 +129,17 @@ TfrmMain::TfrmMain(FrameDocument& document, QWidget* parent)
     connect(ui->btnAnalys, &QPushButton::clicked, this, Guarded(this, &TfrmMain::btnAnalysClick));
     connect(ui->pbPreview, &FramePreview::paint, this, &TfrmMain::pbPreviewPaint);
 
+    connect(ui->New1, &QAction::triggered, this, Guarded(this, &TfrmMain::New1Click));
     connect(ui->Open1, &QAction::triggered, this, Guarded(this, &TfrmMain::Open1Click));
+    new RecentFilesMenu(*ui->File1, *ui->OpenRecent1, *ui->ClearRecent1,
+                        [this](const QString& path) { RecentFileClick(path); });
     connect(ui->Save1, &QAction::triggered, this, Guarded(this, &TfrmMain::Save1Click));
     connect(ui->SaveAs1, &QAction::triggered, this, Guarded(this, &TfrmMain::SaveAs1Click));
     connect(ui->ExportReport1, &QAction::triggered, this,
             Guarded(this, &TfrmMain::ExportReport1Click));
     connect(ui->Print1, &QAction::triggered, this, Guarded(this, &TfrmMain::Print1Click));
     connect(ui->Quit1, &QAction::triggered, this, &QWidget::close);
+    connect(ui->UserGuide1, &QAction::triggered, this, Guarded(this, &TfrmMain::UserGuide1Click));
     connect(ui->About1, &QAction::triggered, this, Guarded(this, &TfrmMain::About1Click));
     connect(ui->LateralLoads1, &QAction::triggered, this,
             Guarded(this, &TfrmMain::LateralLoads1Click));
@@ -150,10 +165,12 @@ void TfrmMain::AddUndoActions() {
     QAction* undo = history_->Stack().createUndoAction(this);
     undo->setObjectName("Undo1");
     undo->setShortcut(QKeySequence::Undo);
+    undo->setStatusTip("Takes the last edit of the frame back");
     QAction* redo = history_->Stack().createRedoAction(this);
     redo->setObjectName("Redo1");
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setStatusTip("Makes the edit last taken back again");
     ui->Edit1->addActions({undo, redo});
 }
 
@@ -269,6 +286,7 @@ void TfrmMain::DocumentChanged() {
 
 void TfrmMain::btnAnalysClick() {
     Analyse();
+    statusBar_->SetMessage(AnalysedMessage(model_.AxisCount, model_.StoreyCount));
     frmAnalys_->ShowModal();
 }
 
@@ -280,12 +298,19 @@ void TfrmMain::Analyse() {
 
 void TfrmMain::ExportReport1Click() {
     Analyse();
-    frmAnalys_->ExportReport();
+    const QString path = frmAnalys_->ExportReport();
+    if (!path.isEmpty())
+        statusBar_->SetMessage(ExportedMessage(QFileInfo(path).fileName()));
 }
 
 void TfrmMain::Print1Click() {
     Analyse();
-    frmAnalys_->PrintReport();
+    if (frmAnalys_->PrintReport())
+        statusBar_->SetMessage(PrintedMessage());
+}
+
+void TfrmMain::UserGuide1Click() {
+    OpenUserGuide();
 }
 
 void TfrmMain::About1Click() {
@@ -297,15 +322,34 @@ void TfrmMain::About1Click() {
                            .arg(KESTRUM_VERSION));
 }
 
+void TfrmMain::New1Click() {
+    if (!MayLoseChanges())
+        return;
+    document_.New();
+    ShowFrame();
+    RedrawPreview();
+    statusBar_->SetMessage(NewFrameMessage());
+}
+
 void TfrmMain::Open1Click() {
     if (!openDialog_) {
         openDialog_ = new QFileDialog(this, "Open Frame");
         openDialog_->setOption(QFileDialog::DontUseNativeDialog);
         openDialog_->setFileMode(QFileDialog::ExistingFile);
         openDialog_->setNameFilter(FrameFileFilter);
+        CloseCompletionWithDialog(*openDialog_);
     }
     if (openDialog_->exec() == QDialog::Accepted)
         OpenFile(openDialog_->selectedFiles().value(0));
+}
+
+void TfrmMain::RecentFileClick(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        RemoveRecentFile(path);
+        statusBar_->SetMessage(NotOpenedMessage(QFileInfo(path).fileName()));
+        throw KestrumError(MissingRecentFileText(path));
+    }
+    OpenFile(path);
 }
 
 void TfrmMain::Save1Click() {
@@ -324,6 +368,8 @@ void TfrmMain::OpenFile(const QString& path) {
     document_.Open(content, QFileInfo(path).absoluteFilePath().toStdString());
     ShowFrame();
     RedrawPreview();
+    AddRecentFile(path);
+    statusBar_->SetMessage(OpenedMessage(fileName()));
 }
 
 void TfrmMain::ShowFrame() {
@@ -357,6 +403,8 @@ void TfrmMain::WriteFrame(const QString& path) {
     std::string text = document_.FileText();
     WriteTextFileSafely(path.toStdString(), text);
     document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), std::move(text));
+    AddRecentFile(path);
+    statusBar_->SetMessage(SavedMessage(fileName()));
 }
 
 bool TfrmMain::MayLoseChanges() {

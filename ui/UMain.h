@@ -17,10 +17,12 @@
 // standard error box, so the program carries on; what a handler wrote before failing stays.
 //
 // Frames are opened from and saved to frame files (Ctrl+O, Ctrl+S, Ctrl+Shift+S, the preview's
-// context menu, a dropped .json file, the program's argument). Once the frame is in a file, the
-// caption names the file. Losing changes is asked about first: changes since the file was read or
-// saved or, for a frame never in a file, since start-up. Every edit of the document is one step
-// of its undo stack (FrameHistory, Edit > Undo and Redo); an undo puts the inputs back on show.
+// context menu, a dropped .json file, the program's argument, File > Open Recent); File > New
+// takes the start-up frame again. Once the frame is in a file, the caption names the file. Losing
+// changes is asked about first: changes since the file was read or saved or, for a frame never in
+// a file, since start-up. Every edit of the document is one step of its undo stack (FrameHistory,
+// Edit > Undo and Redo); an undo puts the inputs back on show. The status bar says what the last
+// command did.
 
 #include "framefile/FrameDocument.h"
 
@@ -38,6 +40,7 @@ class TfrmMain;
 class FrameHistory;
 class SaveFileDialog;
 class SpinEdit;
+class StatusBar;
 class TfrmAnalys;
 class TfrmCombinations;
 class TfrmF;
@@ -65,11 +68,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void New1Click();
     void Open1Click();
+    // Opens a file of File > Open Recent; one that no longer exists leaves the list.
+    void RecentFileClick(const QString& path);
     void Save1Click();
     void SaveAs1Click();
     void ExportReport1Click();
     void Print1Click();
+    void UserGuide1Click();
     void About1Click();
     void LateralLoads1Click();
     void LateralAnalysis1Click();
@@ -119,6 +126,7 @@ private:
 
     QFileDialog* openDialog_ = nullptr;
     SaveFileDialog* saveDialog_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
 };
 
 } // namespace kestrum

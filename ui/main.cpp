@@ -12,6 +12,9 @@ int main(int argc, char* argv[]) {
     const QString frameFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The names the settings (the recent files) are kept under.
+    QApplication::setOrganizationName("Kestrum");
+    QApplication::setApplicationName("Kestrum");
     kestrum::DecimalMark = kestrum::ReadDecimalMark();
 
     kestrum::FrameDocument document;

@@ -1,5 +1,6 @@
 #include "widgets/SaveFileDialog.h"
 
+#include "widgets/FileDialogCompletion.h"
 #include "widgets/TextMessageBox.h"
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@ SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    CloseCompletionWithDialog(*this);
 }
 
 void SaveFileDialog::accept() {

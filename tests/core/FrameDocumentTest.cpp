@@ -32,6 +32,26 @@ TEST(FrameDocument, ANewFrameHasTheDefaultSectionsAndLosesOnlyWhatDiffersFromSta
     EXPECT_FALSE(document.HasUnsavedChanges());
 }
 
+// Everything the file gave or the user set goes, so the text is a fresh document's.
+TEST(FrameDocument, NewTakesTheStartupFrameOutOfItsFile) {
+    FrameDocument document = opened(FrameWithSections);
+    document.SetCombinations(Asce7Combinations());
+    document.SetLateralMethod(LateralMethod::Cantilever);
+    document.Model().BeamLoad[1][1] = 2000;
+    int heard = 0;
+    document.SetChangeListener([&] { ++heard; });
+    document.New();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(document.FilePath(), "");
+    EXPECT_FALSE(document.HasUnsavedChanges());
+    EXPECT_EQ(document.FileText(), FrameDocument().FileText());
+    EXPECT_EQ(document.Model().AxisCount, 4);
+    EXPECT_EQ(document.Model().BeamLoad[1][1], 1000.0);
+    EXPECT_EQ(document.Sections().E, ElasticSections{}.E);
+    EXPECT_EQ(document.Combinations(), En1990Combinations());
+    EXPECT_EQ(document.ChosenLateralMethod(), LateralMethod::Portal);
+}
+
 TEST(FrameDocument, AFilesSectionsReplaceThoseOfTheFrameBefore) {
     FrameDocument document = opened(FrameWithSections);
     EXPECT_EQ(document.Sections().E, 3e9);

@@ -46,12 +46,6 @@ private slots:
     void theMenuBarHoldsTheFileAndHelpCommands();
 
 private:
-    // A shortcut reaches only the active window; a closed dialog hands that back later.
-    void press(const QKeySequence& keys) {
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keySequence(main, keys);
-    }
     // Opens path through Ctrl+O and the open dialog.
     void openThroughDialog(const QString& path) {
         const WhenModal<QFileDialog> open([&](QFileDialog* dialog) {
@@ -331,9 +325,11 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
         return names;
     };
     QCOMPARE(texts(child<QMenu>("File1")),
-             (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...\tCtrl+Shift+S", "",
-                          "E&xport report...\tCtrl+R", "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
-    QCOMPARE(texts(child<QMenu>("Help1")), QStringList{"&About Kestrum..."});
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Open &Recent", "&Save\tCtrl+S",
+                          "Save &As...\tCtrl+Shift+S", "", "E&xport report...\tCtrl+R",
+                          "&Print...\tCtrl+P", "", "&Quit\tCtrl+Q"}));
+    QCOMPARE(texts(child<QMenu>("Help1")),
+             (QStringList{"&User guide\tF1", "", "&About Kestrum..."}));
 
     // The report of a frame not yet analysed is of its results all the same.
     QTemporaryDir dir;
@@ -351,7 +347,7 @@ void FrameFilesTest::theMenuBarHoldsTheFileAndHelpCommands() {
         QVERIFY(box->text().contains("licence"));
         box->accept();
     });
-    child<QMenu>("Help1")->actions().front()->trigger();
+    child<QMenu>("Help1")->actions().back()->trigger();
     QVERIFY(about.acted());
 }
 

@@ -15,8 +15,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -187,11 +189,17 @@ inline void okIsRefusedAt(QDialog* dialog, CaughtErrorBoxes& boxes, StringGrid* 
 }
 
 // The program's windows on a fresh document for each test function, the main window shown and the
-// preview's repaints counted. A Qt Test class derives from it after QObject and calls
-// showWindows() from init() and closeWindows() from cleanup().
+// preview's repaints counted, with settings of their own in an empty folder, never the user's. A
+// Qt Test class derives from it after QObject and calls showWindows() from init() and
+// closeWindows() from cleanup().
 class MainWindowFixture {
 protected:
     void showWindows() {
+        settingsFolder.emplace();
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, settingsFolder->path());
+            QSettings::setPath(format, QSettings::SystemScope, settingsFolder->filePath("system"));
+        }
         document = kestrum::FrameDocument();
         windows.emplace(document);
         main = &windows->frmMain;
@@ -209,6 +217,14 @@ protected:
     }
 
     template <class T> T* child(const char* name) { return main->findChild<T*>(name); }
+
+    // A shortcut reaches only the active window; back from a dialog, the platform may not make
+    // the main one active again.
+    void press(const QKeySequence& keys) {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keySequence(main, keys);
+    }
 
     void setCounts(int axes, int storeys) {
         child<SpinEdit>("seX")->setValue(axes);
@@ -253,6 +269,7 @@ protected:
         QVERIFY(!windows->frmAnalys.isVisible());
     }
 
+    std::optional<QTemporaryDir> settingsFolder;
     kestrum::FrameDocument document;
     kestrum::FrameModel& model = document.Model();
     std::optional<Windows> windows; // after the document it refers to

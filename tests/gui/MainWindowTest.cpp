@@ -80,14 +80,18 @@ void MainWindowTest::tabVisitsTheInputsInOrder() {
                                    "GroupBox3", "seX"}));
 }
 
-// The designed client area is below the menu bar, which adds its height to the window's.
+// The designed client area is between the menu bar and the status bar, which add their heights
+// to the window's.
 void MainWindowTest::thePreviewGrowsWithTheWindow() {
     const int menu = child<QWidget>("MainMenu1")->height();
+    const int status = child<QWidget>("StatusBar1")->height();
     QVERIFY(menu > 0);
-    main->resize(911, 564 + menu);
+    QVERIFY(status > 0);
+    QCOMPARE(child<QWidget>("ClientArea")->size(), QSize(711, 464));
+    main->resize(911, 564 + menu + status);
     QCOMPARE(child<QWidget>("pbPreview")->size(), QSize(911 - 169, 564 - 40));
     QCOMPARE(child<QWidget>("Label7")->y(), 564 - 20);
-    QCOMPARE(main->minimumSize(), QSize(624, 464 + menu));
+    QCOMPARE(main->minimumSize(), QSize(624, 464 + menu + status));
 }
 
 // Typing over the selected text is one change; deleting it first is a change with an empty
