@@ -36,25 +36,20 @@ private slots:
     void refusesAFrameWithALengthOfZeroOrLess();
 
 private:
-template <class T> T* part(const char* name) {
-    return window->findChild<T*>(name);
-}
-const QAbstractItemModel* table() {
-    return part<QTableView>("sgCombinations")->model();
-}
-CombinationAnalysis expected() {
-    ElasticSolver solver;
-    return AnalyseCombinations(solver, model, document.Sections(), document.Combinations(),
-                               document.ChosenLateralMethod());
-}
-void choose(int index) {
-    part<QComboBox>("cbCombination")->setCurrentIndex(index);
-    QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
-}
+    template <class T> T* part(const char* name) { return window->findChild<T*>(name); }
+    const QAbstractItemModel* table() { return part<QTableView>("sgCombinations")->model(); }
+    CombinationAnalysis expected() {
+        ElasticSolver solver;
+        return AnalyseCombinations(solver, model, document.Sections(), document.Combinations(),
+                                   document.ChosenLateralMethod());
+    }
+    void choose(int index) {
+        part<QComboBox>("cbCombination")->setCurrentIndex(index);
+        QCOMPARE(window->Rows().size(), std::size_t(5 * (3 * 5 + 4 * 4)));
+    }
 
-TfrmCombinations* window = nullptr;
-}
-;
+    TfrmCombinations* window = nullptr;
+};
 
 // The start-up frame with Q = 500 kg/m on every beam and 1000 kg at every level, the window
 // opened from the Loads menu by its shortcut.

@@ -34,8 +34,7 @@ private slots:
     void saveProposesTheLastConfirmedName();
     void columnsFitTheirLongestTextAtEachFill();
     void warnsOfAFrameWithALengthOfZeroOrLess();
-}
-;
+};
 
 void ResultsWindowTest::analysisShowsTheResultsModally() {
     openResultsAnd([](TfrmAnalys* window) {
