@@ -24,6 +24,8 @@ using MemberArray = std::array<EntryArray, MaxCount + 1>;
 // Results of any kind laid out as MemberArray: [span or column line][storey or level].
 template <typename T> using MemberGrid = std::array<std::array<T, MaxCount + 1>, MaxCount + 1>;
 
+// The inputs, up to LateralLoad, are copied one by one by FrameDocument::FrameInputs, the state an
+// undo step puts back: a new input goes there too.
 struct FrameModel {
     std::int32_t AxisCount = 0;
     std::int32_t StoreyCount = 0;
