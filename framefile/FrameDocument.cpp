@@ -1,10 +1,15 @@
 #include "framefile/FrameDocument.h"
 
+#include <cstddef>
 #include <filesystem>
 
 namespace kestrum {
 
 namespace {
+
+// Every input of the model, the fields before the results, is in the inputs undo puts back.
+static_assert(sizeof(FrameDocument::FrameInputs) == offsetof(FrameModel, BeamMomentPos),
+              "FrameInputs must hold every input of FrameModel");
 
 FrameDocument::FrameInputs InputsOf(const FrameModel& model) {
     return {model.AxisCount, model.StoreyCount, model.SpanLength, model.StoreyHeight,

@@ -25,7 +25,7 @@ using MemberArray = std::array<EntryArray, MaxCount + 1>;
 template <typename T> using MemberGrid = std::array<std::array<T, MaxCount + 1>, MaxCount + 1>;
 
 // The inputs, up to LateralLoad, are copied one by one by FrameDocument::FrameInputs, the state an
-// undo step puts back: a new input goes there too.
+// undo step puts back: a new input goes there too (a static_assert there checks the size).
 struct FrameModel {
     std::int32_t AxisCount = 0;
     std::int32_t StoreyCount = 0;
