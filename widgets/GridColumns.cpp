@@ -117,8 +117,7 @@ void FitColumnsToText(StringGrid& grid) {
 
 void FitColumnsToText(QTableView& view) {
     QHeaderView* header = view.horizontalHeader();
-    // Stretched again after the fit, the last column keeps its texts' width as its least: with no
-    // room left to stretch into, it falls back to the width it had when its stretching began.
+    // Not stretched: a right-aligned last column (the ratios) would stand far from its rows.
     header->setStretchLastSection(false);
     std::map<QString, WidthEstimate> fonts;
     for (int col = 0; col < view.model()->columnCount(); ++col) {
@@ -128,7 +127,6 @@ void FitColumnsToText(QTableView& view) {
                                         (view.showGrid() ? 1 : 0));
         header->resizeSection(col, width);
     }
-    header->setStretchLastSection(true);
 }
 
 } // namespace kestrum
