@@ -1,6 +1,6 @@
 #include "bench/PreviewFrames.h"
 #include "preview/DrawPreview.h"
-#include "report/PainterCanvas.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -9,9 +9,9 @@
 #include "report/CombinationPages.h"
 #include "report/DiagramPages.h"
 #include "report/LateralPages.h"
-#include "report/PainterCanvas.h"
 #include "report/PaperCanvas.h"
 #include "report/ReportPages.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QBuffer>
 #include <QImage>

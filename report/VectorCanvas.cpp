@@ -1,6 +1,6 @@
 #include "report/VectorCanvas.h"
 
-#include "report/PainterCanvas.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

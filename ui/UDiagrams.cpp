@@ -4,9 +4,9 @@
 #include "diagrams/CombinationDiagrams.h"
 #include "diagrams/DiagramSvg.h"
 #include "files/SafeTextFile.h"
-#include "report/PainterCanvas.h"
 #include "ui_UDiagrams.h"
 #include "widgets/HandlerGuard.h"
+#include "widgets/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/WindowPlacement.h"
 

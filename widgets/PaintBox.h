@@ -3,7 +3,7 @@
 // A paint box: an area whose owner draws everything on it from its paint() handler, on a
 // canvas that keeps its pen, brush and font settings from one paint to the next.
 
-#include "report/PainterCanvas.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QWidget>
 

@@ -5,9 +5,9 @@
 #include "diagrams/DrawDiagram.h"
 #include "gui/FileDialogs.h"
 #include "gui/GuiTestSupport.h"
-#include "report/PainterCanvas.h"
 #include "support/TestFrames.h"
 #include "ui/UDiagrams.h"
+#include "widgets/PainterCanvas.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "report/PainterCanvas.h"
+#include "widgets/PainterCanvas.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
