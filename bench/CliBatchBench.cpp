@@ -73,13 +73,13 @@ void load(const FrameInputs& f, FrameModel& m) {
 void analyseAndWrite(benchmark::State& state) {
     const auto format = static_cast<OutputFormat>(state.range(0));
     const std::vector<FrameInputs>& frames = batch(state.range(1) == 1);
-    FrameModel model;
+    FrameFileContent frame;
     std::string results;
     for (auto _ : state) {
         for (const FrameInputs& f : frames) {
-            load(f, model);
-            AnalyseFrame(model);
-            results = BuildResults(model, format);
+            load(f, frame.Frame);
+            AnalyseFrame(frame.Frame);
+            results = BuildResults(frame, format);
             benchmark::DoNotOptimize(results);
         }
     }

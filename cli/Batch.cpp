@@ -119,7 +119,7 @@ private:
                 break;
             }
             case OutputFormat::Json:
-                AppendResultsJsonLine(worker.text, model, source_->JsonName(frame),
+                AppendResultsJsonLine(worker.text, worker.content, source_->JsonName(frame),
                                       lateral ? &*lateral : nullptr,
                                       combined ? &*combined : nullptr);
                 break;

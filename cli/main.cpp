@@ -89,7 +89,7 @@ int runSingle(const std::string& input, OutputFormat format, const std::string& 
             ElasticSolver solver;
             combined = RunCombinations(solver, content, combinations.method);
         }
-        results = BuildResults(content.Frame, format, check ? &*check : nullptr, lateralResults,
+        results = BuildResults(content, format, check ? &*check : nullptr, lateralResults,
                                combined ? &*combined : nullptr);
         warning = NoRealFrameWarning(content.Frame);
         if (!diagram.quantity.empty()) {

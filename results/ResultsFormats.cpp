@@ -12,18 +12,19 @@ std::string ResultsText(const FrameModel& model) {
     return BuildResultsText(table);
 }
 
-std::string BuildResults(const FrameModel& model, OutputFormat format, const ElasticCheck* elastic,
-                         const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
+std::string BuildResults(const FrameFileContent& frame, OutputFormat format,
+                         const ElasticCheck* elastic, const LateralAnalysis* lateral,
+                         const CombinationsCheck* combinations) {
     switch (format) {
     case OutputFormat::Csv:
-        return combinations ? CombinationsCsv(model, *combinations)
-                            : ResultsCsv(model, elastic, lateral);
+        return combinations ? CombinationsCsv(frame.Frame, *combinations)
+                            : ResultsCsv(frame.Frame, elastic, lateral);
     case OutputFormat::Json:
-        return ResultsJson(model, elastic, lateral, combinations);
+        return ResultsJson(frame, elastic, lateral, combinations);
     case OutputFormat::Text:
         break;
     }
-    return ResultsText(model);
+    return ResultsText(frame.Frame);
 }
 
 } // namespace kestrum

@@ -2,6 +2,7 @@
 
 // The three forms of the results of an analysed frame.
 
+#include "framefile/FrameFile.h"
 #include "model/FrameModel.h"
 
 #include <string>
@@ -25,10 +26,11 @@ std::string ResultsText(const FrameModel& model);
 std::string ResultsCsv(const FrameModel& model, const ElasticCheck* elastic = nullptr,
                        const LateralAnalysis* lateral = nullptr);
 
-// The units, the frame (a frame file in full) and every result as lists per storey; with the
-// lateral load case, the member "lateral" after them; with the elastic check, its member "elastic";
-// with the load combinations, their member "combinations" last.
-std::string ResultsJson(const FrameModel& model, const ElasticCheck* elastic = nullptr,
+// The units, the frame (its file in full: frame.Frame, analysed, with the file's sections, lateral
+// method and combinations, so that it reads back as the same frame) and every result as lists per
+// storey; with the lateral load case, the member "lateral" after them; with the elastic check, its
+// member "elastic"; with the load combinations, their member "combinations" last.
+std::string ResultsJson(const FrameFileContent& frame, const ElasticCheck* elastic = nullptr,
                         const LateralAnalysis* lateral = nullptr,
                         const CombinationsCheck* combinations = nullptr);
 
@@ -43,20 +45,20 @@ void AppendResultsCsvRows(std::string& out, const FrameModel& model, std::string
                           const ElasticCheck* elastic = nullptr,
                           const LateralAnalysis* lateral = nullptr);
 
-void AppendResultsJson(std::string& out, const FrameModel& model,
+void AppendResultsJson(std::string& out, const FrameFileContent& frame,
                        const ElasticCheck* elastic = nullptr,
                        const LateralAnalysis* lateral = nullptr,
                        const CombinationsCheck* combinations = nullptr);
 
 // ResultsJson on one line, its first member "input" with input (JSON text) as its value: a line
 // of JSON Lines.
-void AppendResultsJsonLine(std::string& out, const FrameModel& model, std::string_view input,
+void AppendResultsJsonLine(std::string& out, const FrameFileContent& frame, std::string_view input,
                            const LateralAnalysis* lateral = nullptr,
                            const CombinationsCheck* combinations = nullptr);
 
-// The text form never carries the elastic check nor the combinations; with the combinations, the
-// CSV is their table (CombinationsCsv) instead of the results'.
-std::string BuildResults(const FrameModel& model, OutputFormat format,
+// The results of frame.Frame; the text form never carries the elastic check nor the combinations;
+// with the combinations, the CSV is their table (CombinationsCsv) instead of the results'.
+std::string BuildResults(const FrameFileContent& frame, OutputFormat format,
                          const ElasticCheck* elastic = nullptr,
                          const LateralAnalysis* lateral = nullptr,
                          const CombinationsCheck* combinations = nullptr);

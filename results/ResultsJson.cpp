@@ -47,32 +47,34 @@ void joinLines(std::string& out, std::size_t from, std::size_t to) {
 
 } // namespace
 
-std::string ResultsJson(const FrameModel& m, const ElasticCheck* elastic,
+std::string ResultsJson(const FrameFileContent& frame, const ElasticCheck* elastic,
                         const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
+    const FrameModel& m = frame.Frame;
     std::string out;
     out.reserve(static_cast<std::size_t>(m.StoreyCount) * (6 * m.AxisCount) * 24);
-    AppendResultsJson(out, m, elastic, lateral, combinations);
+    AppendResultsJson(out, frame, elastic, lateral, combinations);
     return out;
 }
 
-void AppendResultsJsonLine(std::string& out, const FrameModel& m, std::string_view input,
+void AppendResultsJsonLine(std::string& out, const FrameFileContent& frame, std::string_view input,
                            const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
     out.append("{\"input\": ").append(input).append(", ");
     const std::size_t members = out.size();
-    AppendResultsJson(out, m, nullptr, lateral, combinations);
+    AppendResultsJson(out, frame, nullptr, lateral, combinations);
     // The line has opened the object: its members follow without their own opening brace.
     joinLines(out, members + 1, members);
     out += '\n';
 }
 
-void AppendResultsJson(std::string& out, const FrameModel& m, const ElasticCheck* elastic,
+void AppendResultsJson(std::string& out, const FrameFileContent& frame, const ElasticCheck* elastic,
                        const LateralAnalysis* lateral, const CombinationsCheck* combinations) {
+    const FrameModel& m = frame.Frame;
     const int spans = m.AxisCount - 1;
     const int storeys = m.StoreyCount;
     out += "{\n";
     out += Units;
     out += "  \"frame\": ";
-    AppendFrameFile(out, m, "  ");
+    AppendFrameFile(out, frame, "  ");
     out += ",\n  \"results\": {\n";
     appendResult(
         out, "beamSupportMoment", storeys, spans,

@@ -162,8 +162,8 @@ TEST_F(KestrumCli, AFrameThatComesAloneIsSavedWithoutWaitingForMore) {
         });
     EXPECT_TRUE(appeared);
     EXPECT_EQ(text.status, 0);
-    FrameModel frame = ReadFrameFile(frameText(2, 1, "1000"), {}).Frame;
-    AnalyseFrame(frame);
+    FrameFileContent frame = ReadFrameFile(frameText(2, 1, "1000"), {});
+    AnalyseFrame(frame.Frame);
     EXPECT_EQ(ReadFile(saved), BuildResults(frame, OutputFormat::Text));
     EXPECT_EQ(outContents(), std::vector<std::string>{"1.txt"});
 }
@@ -235,10 +235,10 @@ TEST_F(KestrumCli, ABatchKilledPartWayLeavesTheOldFile) {
     const std::string old = "results of an earlier batch\n";
     WriteFile(target, old);
     const std::string frame = frameText(2, 1, "1000");
-    FrameModel model = ReadFrameFile(frame, {}).Frame;
-    AnalyseFrame(model);
+    FrameFileContent content = ReadFrameFile(frame, {});
+    AnalyseFrame(content.Frame);
     // The frame's CSV with the column "frame" before each row.
-    const std::string csv = BuildResults(model, OutputFormat::Csv);
+    const std::string csv = BuildResults(content, OutputFormat::Csv);
     const long rowsWritten = static_cast<long>(csv.size() + std::string("frame,").size() +
                                                2 * (std::count(csv.begin(), csv.end(), '\n') - 1));
     bool written = false;

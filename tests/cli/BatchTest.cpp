@@ -25,9 +25,9 @@ constexpr const char* DirectoryReadFailure = "Is a directory";
 #endif
 
 std::string results(const std::string& frame, OutputFormat format) {
-    FrameModel m = ReadFrameFile(frame, {}).Frame;
-    AnalyseFrame(m);
-    return BuildResults(m, format);
+    FrameFileContent content = ReadFrameFile(frame, {});
+    AnalyseFrame(content.Frame);
+    return BuildResults(content, format);
 }
 
 // The batch's CSV header: the single frame's behind a "frame" column.

@@ -1,5 +1,7 @@
 #include "JsonTree.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kestrum {
 
 namespace {
@@ -54,12 +56,53 @@ private:
     std::size_t skipped_ = 0;     // how many containers deep the builder is beyond maxDepth_
 };
 
+std::string quotedString(const std::string& text) {
+    return nlohmann::json(text).dump();
+}
+
+void appendJson(std::string& out, const JsonNode& node) {
+    switch (node.kind) {
+    case JsonKind::Null:
+        out += "null";
+        break;
+    case JsonKind::Boolean:
+    case JsonKind::Number:
+        out += node.text;
+        break;
+    case JsonKind::String:
+        out += quotedString(node.text);
+        break;
+    case JsonKind::Array:
+        out += '[';
+        for (std::size_t i = 0; i < node.items.size(); ++i) {
+            out += i > 0 ? ", " : "";
+            appendJson(out, node.items[i]);
+        }
+        out += ']';
+        break;
+    case JsonKind::Object:
+        out += '{';
+        for (std::size_t i = 0; i < node.members.size(); ++i) {
+            out.append(i > 0 ? ", " : "").append(quotedString(node.members[i].name)).append(": ");
+            appendJson(out, node.members[i].value);
+        }
+        out += '}';
+        break;
+    }
+}
+
 } // namespace
 
 JsonNode ReadJson(std::string_view text, std::size_t maxDepth) {
     TreeBuilder builder(maxDepth);
     ReadJsonEvents(text, builder);
     return std::move(builder.Root());
+}
+
+std::string JsonText(const JsonNode& node) {
+    std::string out;
+    appendJson(out, node);
+    return out;
 }
 
 } // namespace kestrum

@@ -33,4 +33,8 @@ struct JsonMember {
 // ReadJsonEvents does.
 JsonNode ReadJson(std::string_view text, std::size_t maxDepth);
 
+// The node as JSON on one line, each number as it was written, so that it reads back as the same
+// document.
+std::string JsonText(const JsonNode& node);
+
 } // namespace kestrum

@@ -29,13 +29,13 @@ TEST_F(KestrumCli, WithoutArgumentsPrintsTheStartupFrameAsTheProgramSavesIt) {
 
 TEST_F(KestrumCli, EveryExampleInEveryFormatToStandardOutputAndToAFile) {
     for (const char* name : {"startup-frame.json", "irregular-frame.json"}) {
-        FrameModel m = ReadFrameFile(ReadFile(example(name)), name).Frame;
-        AnalyseFrame(m);
+        FrameFileContent frame = ReadFrameFile(ReadFile(example(name)), name);
+        AnalyseFrame(frame.Frame);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
               std::pair{"json", OutputFormat::Json}}) {
             SCOPED_TRACE(std::string(name) + " as " + format);
-            const std::string expected = BuildResults(m, kind);
+            const std::string expected = BuildResults(frame, kind);
             const std::string arguments = quoted(example(name)) + " --format " + format;
             const Outcome printed = run(arguments);
             EXPECT_EQ(printed.status, 0);
@@ -133,7 +133,7 @@ TEST_F(KestrumCli, ElasticCheckAddsToJsonAndCsvAndRefusesFramesOutsideItsDomain)
          {std::pair{"csv", OutputFormat::Csv}, std::pair{"json", OutputFormat::Json}}) {
         const Outcome out = run(frame + " --elastic --format " + format);
         EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.out, BuildResults(content.Frame, kind, &check)) << format;
+        EXPECT_EQ(out.out, BuildResults(content, kind, &check)) << format;
     }
     EXPECT_NE(run(frame + " --elastic --format json")
                   .out.find(R"("sections": {"E": 3e+09, "beam": {"A": 0.15, "I": 0.004}, )"
@@ -189,8 +189,8 @@ TEST_F(KestrumCli, AFrameWithALengthOfZeroOrLessIsAnalysedWithAWarning) {
     const fs::path target = dir / "out" / "results";
     for (const auto& [text, warning] : frames) {
         WriteFile(input, text);
-        FrameModel m = ReadFrameFile(text, "").Frame;
-        AnalyseFrame(m);
+        FrameFileContent frame = ReadFrameFile(text, "");
+        AnalyseFrame(frame.Frame);
         for (const auto& [format, kind] :
              {std::pair{"text", OutputFormat::Text}, std::pair{"csv", OutputFormat::Csv},
               std::pair{"json", OutputFormat::Json}}) {
@@ -198,7 +198,7 @@ TEST_F(KestrumCli, AFrameWithALengthOfZeroOrLessIsAnalysedWithAWarning) {
             const std::string arguments = quoted(input) + " --format " + format;
             const Outcome printed = run(arguments);
             EXPECT_EQ(printed.status, 0);
-            EXPECT_EQ(printed.out, BuildResults(m, kind));
+            EXPECT_EQ(printed.out, BuildResults(frame, kind));
             EXPECT_EQ(printed.err, "kestrum-cli: " + input.string() + ": " + warning + "\n");
 
             const Outcome saved = run(arguments + " -o " + quoted(target));

@@ -118,7 +118,7 @@ TEST(ResultsCsv, ARowPerBeamAndColumnSegmentThatReadsBackToTheSameDoubles) {
 
 TEST(ResultsJson, HoldsTheFrameAndEveryResultAsTheSameDoubles) {
     const FrameModel m = awkwardFrame();
-    const JsonNode root = ReadJson(ResultsJson(m), 4);
+    const JsonNode root = ReadJson(ResultsJson({m, {}, {}, {}}), 4);
 
     const JsonNode& units = member(root, "units");
     EXPECT_EQ(member(units, "moment").text, "kg*m");
@@ -200,7 +200,7 @@ TEST(ElasticJson, CarriesEveryElasticResultAndRatioAsTheSameDoubles) {
     sections.BeamInertia = 1.0 / 300;
     const ElasticCheck check = RunElasticCheck(m, sections);
     const ElasticResults& r = check.Results;
-    const JsonNode root = ReadJson(ResultsJson(m, &check), 5);
+    const JsonNode root = ReadJson(ResultsJson({m, {}, {}, {}}, &check), 5);
     EXPECT_EQ(memberNames(root),
               (std::vector<std::string>{"units", "frame", "results", "elastic"}));
     const JsonNode& elastic = member(root, "elastic");
