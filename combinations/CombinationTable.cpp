@@ -1,6 +1,7 @@
 #include "combinations/CombinationTable.h"
 
 #include "elastic/ComparisonTable.h"
+#include "model/CsvField.h"
 #include "numeric/NumberText.h"
 
 #include <array>
@@ -138,17 +139,6 @@ int governingOf(const CombinationAnalysis& a, const CombinationComparison& compa
                                                                        : range.Min.Combination;
 }
 
-void appendField(std::string& csv, const std::string& text) {
-    if (text.find_first_of(",\"") == std::string::npos) {
-        csv += text;
-        return;
-    }
-    csv += '"';
-    for (const char ch : text)
-        csv.append(ch == '"' ? 2 : 1, ch);
-    csv += '"';
-}
-
 } // namespace
 
 std::vector<CombinationRow> CombinationRows(const CombinationAnalysis& a, int combination) {
@@ -248,7 +238,7 @@ std::string CombinationCsv(const std::vector<CombinationRow>& rows,
             csv += ShortestNumber(*r.Ratio);
         csv += ",";
         if (r.Governing >= 0)
-            appendField(csv, combinations[r.Governing].Name);
+            AppendCsvField(csv, combinations[r.Governing].Name);
         csv += "\n";
     }
     return csv;
