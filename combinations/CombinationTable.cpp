@@ -229,8 +229,11 @@ std::string CombinationCsv(const std::vector<CombinationRow>& rows,
                       "governing\n";
     for (const CombinationRow& r : rows) {
         // Appended piece by piece: GCC 12 at -O3 warns about a chain of string sums.
-        csv.append(FormatInteger(r.Storey)).append(",").append(r.Member).append(",");
-        csv.append(r.Quantity).append(r.IsMoment ? ",kgm," : ",kg,");
+        csv.append(FormatInteger(r.Storey)).append(",");
+        AppendCsvField(csv, r.Member);
+        csv += ",";
+        AppendCsvField(csv, r.Quantity);
+        csv.append(r.IsMoment ? ",kgm," : ",kg,");
         csv.append(ShortestNumber(r.Approximate)).append(",");
         csv.append(ShortestNumber(r.ElasticMax)).append(",");
         csv.append(ShortestNumber(r.ElasticMin)).append(",");
