@@ -6,9 +6,9 @@
 #include "cli/BatchSink.h"
 #include "cli/BatchSource.h"
 #include "framefile/FrameFile.h"
+#include "model/CsvField.h"
 #include "model/NonPositiveLength.h"
 #include "results/CombinationsOutput.h"
-#include "results/CsvField.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsTable.h"
 

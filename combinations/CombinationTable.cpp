@@ -1,6 +1,7 @@
 #include "combinations/CombinationTable.h"
 
 #include "elastic/ComparisonTable.h"
+#include "model/CsvField.h"
 #include "numeric/NumberText.h"
 
 #include <array>
@@ -138,17 +139,6 @@ int governingOf(const CombinationAnalysis& a, const CombinationComparison& compa
                                                                        : range.Min.Combination;
 }
 
-void appendField(std::string& csv, const std::string& text) {
-    if (text.find_first_of(",\"") == std::string::npos) {
-        csv += text;
-        return;
-    }
-    csv += '"';
-    for (const char ch : text)
-        csv.append(ch == '"' ? 2 : 1, ch);
-    csv += '"';
-}
-
 } // namespace
 
 std::vector<CombinationRow> CombinationRows(const CombinationAnalysis& a, int combination) {
@@ -239,8 +229,11 @@ std::string CombinationCsv(const std::vector<CombinationRow>& rows,
                       "governing\n";
     for (const CombinationRow& r : rows) {
         // Appended piece by piece: GCC 12 at -O3 warns about a chain of string sums.
-        csv.append(FormatInteger(r.Storey)).append(",").append(r.Member).append(",");
-        csv.append(r.Quantity).append(r.IsMoment ? ",kgm," : ",kg,");
+        csv.append(FormatInteger(r.Storey)).append(",");
+        AppendCsvField(csv, r.Member);
+        csv += ",";
+        AppendCsvField(csv, r.Quantity);
+        csv.append(r.IsMoment ? ",kgm," : ",kg,");
         csv.append(ShortestNumber(r.Approximate)).append(",");
         csv.append(ShortestNumber(r.ElasticMax)).append(",");
         csv.append(ShortestNumber(r.ElasticMin)).append(",");
@@ -248,7 +241,7 @@ std::string CombinationCsv(const std::vector<CombinationRow>& rows,
             csv += ShortestNumber(*r.Ratio);
         csv += ",";
         if (r.Governing >= 0)
-            appendField(csv, combinations[r.Governing].Name);
+            AppendCsvField(csv, combinations[r.Governing].Name);
         csv += "\n";
     }
     return csv;

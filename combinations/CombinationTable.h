@@ -48,7 +48,7 @@ const char* CombinedKindName(CombinedKind kind);
 
 // Comma-separated text, a heading line then one line a row, numbers as the shortest text that
 // reads back to the same double, an empty ratio where there is none, the governing combination by
-// name (quoted where it holds a comma or a quote).
+// name; texts quoted as in every CSV of the program (AppendCsvField).
 std::string CombinationCsv(const std::vector<CombinationRow>& rows,
                            std::span<const LoadCombination> combinations);
 

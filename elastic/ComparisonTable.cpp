@@ -1,5 +1,6 @@
 #include "elastic/ComparisonTable.h"
 
+#include "model/CsvField.h"
 #include "numeric/NumberText.h"
 
 #include <algorithm>
@@ -88,8 +89,11 @@ std::string ComparisonCsv(const std::vector<ComparisonRow>& rows) {
                       "elastic_kg,ratio\n";
     for (const ComparisonRow& r : rows) {
         // Appended piece by piece: GCC 12 at -O3 warns about a chain of string sums.
-        csv.append(FormatInteger(r.Storey)).append(",").append(r.Member).append(",");
-        csv.append(r.Quantity).append(r.IsMoment ? "," : ",,,");
+        csv.append(FormatInteger(r.Storey)).append(",");
+        AppendCsvField(csv, r.Member);
+        csv += ",";
+        AppendCsvField(csv, r.Quantity);
+        csv.append(r.IsMoment ? "," : ",,,");
         if (r.Approximate)
             csv += ShortestNumber(*r.Approximate);
         csv.append(",").append(ShortestNumber(r.Elastic)).append(r.IsMoment ? ",,," : ",");

@@ -47,6 +47,7 @@ std::string RatioText(const std::optional<double>& ratio, char mark);
 // Comma-separated text, a heading line then one line a row, numbers as the shortest text that
 // reads back to the same double, an empty field where there is no value. A row's values go in the
 // pair of columns of its unit, which the heading names as the batch tool's does: "_kgm", "_kg".
+// Texts are quoted as in every CSV of the program (AppendCsvField).
 std::string ComparisonCsv(const std::vector<ComparisonRow>& rows);
 
 } // namespace kestrum

@@ -1,6 +1,7 @@
 #include "lateral/LateralCsv.h"
 
 #include "elastic/ComparisonTable.h"
+#include "model/CsvField.h"
 #include "numeric/NumberText.h"
 
 #include <iterator>
@@ -46,12 +47,16 @@ std::string LateralCsv(LateralMethod method, const LateralResults& quick,
                        const ElasticResults& elastic, const LateralComparison& c) {
     std::string csv = heading(method);
     for (int k = 1; k <= c.StoreyCount; ++k) {
-        const std::string start = FormatInteger(k) + ",";
         const std::string shear = "," + ShortestNumber(quick.StoreyShear[k] + 0.0);
+        const auto start = [&](const std::string& member) {
+            std::string line = FormatInteger(k) + ",";
+            AppendCsvField(line, member);
+            return line + shear;
+        };
         for (int j = 1; j < c.AxisCount; ++j) {
             const LateralBeam& a = quick.Beam[j][k];
             const ElasticBeam& e = elastic.Beam[j][k];
-            std::string line = start + BeamName(j) + shear;
+            std::string line = start(BeamName(j));
             pair(line, a.MLeft, e.MLeft);
             pair(line, a.MRight, e.MRight);
             pair(line, a.VLeft, e.VLeft);
@@ -65,7 +70,7 @@ std::string LateralCsv(LateralMethod method, const LateralResults& quick,
         for (int i = 1; i <= c.AxisCount; ++i) {
             const LateralColumn& a = quick.Column[i][k];
             const ElasticColumn& e = elastic.Column[i][k];
-            std::string line = start + ColumnName(i) + shear;
+            std::string line = start(ColumnName(i));
             empty(line, std::size(BeamQuantities));
             pair(line, a.N, e.N);
             pair(line, a.MTop, e.MTop);

@@ -6,7 +6,8 @@
 // method, quantity and unit ("portal_m_top_kgm", "elastic_m_top_kgm"); a beam's line leaves the
 // columns' fields empty and the other way round. Then the ratios: "ratio_m" of the moment compared
 // at "m_end" (left, right, top or bottom), "ratio_v" and "ratio_n" of a column's shear and axial
-// force, empty where there is none. Numbers are the shortest text that reads back to the double.
+// force, empty where there is none. Numbers are the shortest text that reads back to the double;
+// member names are quoted as in every CSV of the program (AppendCsvField).
 
 #include "elastic/ElasticResults.h"
 #include "lateral/LateralComparison.h"

@@ -1,8 +1,8 @@
 #include "results/CombinationsOutput.h"
 
 #include "framefile/JsonLists.h"
+#include "model/CsvField.h"
 #include "numeric/NumberText.h"
-#include "results/CsvField.h"
 
 #include <cmath>
 #include <cstdint>

@@ -232,3 +232,18 @@ TEST(ElasticComparison, TableRowsAndCsvUseTheDiagramsSigns) {
                            ShortestNumber(*support.Ratio));
     EXPECT_EQ(line(3 * 6 + 5), "1,column 1,Shear,,,," + ShortestNumber(columnShear.Elastic) + ",");
 }
+
+// The whole text: a moment with its ratio, a force with its ratio, a force with only an elastic
+// value; each in its unit's pair of columns, the other pair empty.
+TEST(ComparisonCsv, AHeadingThenALineARow) {
+    const std::vector<ComparisonRow> rows = {
+        {1, "beam 1-2", "Support moment", true, -720, -1500.25, 0.48},
+        {2, "column 1", "Axial force N", false, 100, 110, 0.91},
+        {2, "column 1", "Shear", false, std::nullopt, 12.5, std::nullopt},
+    };
+    EXPECT_EQ(ComparisonCsv(rows),
+              "storey,member,quantity,approximate_kgm,elastic_kgm,approximate_kg,elastic_kg,ratio\n"
+              "1,beam 1-2,Support moment,-720,-1500.25,,,0.48\n"
+              "2,column 1,Axial force N,,,100,110,0.91\n"
+              "2,column 1,Shear,,,,12.5,\n");
+}

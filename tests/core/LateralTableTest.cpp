@@ -139,7 +139,7 @@ TEST(LateralCsv, ALineAMemberWithTheMethodsAndTheElasticValues) {
     }
 }
 
-// Without lateral loads every value is 0 and no field of a ratio is filled.
+// Without lateral loads every value is 0 and no field of a ratio is filled: the whole text.
 TEST(LateralCsv, NoLoadsLeaveTheRatiosEmpty) {
     const FrameModel f = StartUpFrame(2, 1);
     const LateralResults quick = SolveLateral(f, LateralMethod::Cantilever);
@@ -149,6 +149,14 @@ TEST(LateralCsv, NoLoadsLeaveTheRatiosEmpty) {
         split(LateralCsv(LateralMethod::Cantilever, quick, elastic, CompareLateral(quick, elastic)),
               '\n');
     ASSERT_EQ(lines.size(), std::size_t(1 + 3 + 1));
+    EXPECT_EQ(lines[0], "storey,member,storey_shear_kg,cantilever_m_left_kgm,elastic_m_left_kgm,"
+                        "cantilever_m_right_kgm,elastic_m_right_kgm,cantilever_v_left_kg,"
+                        "elastic_v_left_kg,cantilever_v_right_kg,elastic_v_right_kg,"
+                        "cantilever_t_kg,elastic_t_kg,cantilever_n_kg,elastic_n_kg,"
+                        "cantilever_m_top_kgm,elastic_m_top_kgm,cantilever_m_bottom_kgm,"
+                        "elastic_m_bottom_kgm,cantilever_v_kg,elastic_v_kg,ratio_m,m_end,ratio_v,"
+                        "ratio_n");
     EXPECT_EQ(lines[1], "1,beam 1-2,0,0,0,0,0,0,0,0,0,0,0,,,,,,,,,,left,,");
     EXPECT_EQ(lines[2], "1,column 1,0,,,,,,,,,,,0,0,0,0,0,0,0,0,,top,,");
+    EXPECT_EQ(lines[3], "1,column 2,0,,,,,,,,,,,0,0,0,0,0,0,0,0,,top,,");
 }

@@ -1,4 +1,4 @@
-#include "results/CsvField.h"
+#include "model/CsvField.h"
 
 namespace kestrum {
 
