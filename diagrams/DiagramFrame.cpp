@@ -56,9 +56,9 @@ Area DiagramFrame::Around(const MemberId& d) const {
 }
 
 double Distance(Point a1, Point a2, Point b1, Point b2) {
-    const auto gap = [](double a1, double a2, double b1, double b2) {
+    const auto gap = [](double p1, double p2, double q1, double q2) {
         return std::max(
-            {0.0, std::min(b1, b2) - std::max(a1, a2), std::min(a1, a2) - std::max(b1, b2)});
+            {0.0, std::min(q1, q2) - std::max(p1, p2), std::min(p1, p2) - std::max(q1, q2)});
     };
     return std::hypot(gap(a1.x, a2.x, b1.x, b2.x), gap(a1.y, a2.y, b1.y, b2.y));
 }

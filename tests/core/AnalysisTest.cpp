@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Analysis, UniformFrame, testing::Values(
     UniformCase{"StartUpFrame",  4, 5, 4.0,  1000.0,  1280.0,  720.0,  2000.0},
     UniformCase{"TwoLinesOnly",  2, 3, 6.0,  1000.0,  2880.0,  1620.0, 3000.0},
     UniformCase{"NegativeLoads", 4, 5, 4.0, -1000.0, -1280.0, -720.0, -2000.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST(Analysis, ZeroSpanWithNegativeLoadGivesNegativeZerosOnlyOnBeams) {

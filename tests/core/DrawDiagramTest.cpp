@@ -446,7 +446,7 @@ Written checkLabelsOnTheirMembers(const FrameModel& m, const std::vector<MemberD
         for (const Member& member : all)
             near.push_back({distance(label, member.a, member.b), &member});
         std::sort(near.begin(), near.end(),
-                  [](const auto& p, const auto& q) { return p.first < q.first; });
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
         EXPECT_GT(near[0].first, 0) << "no member's line crosses a label";
         EXPECT_GT(near[1].first - near[0].first, 0.5) << "one member is nearest";
         const Member& own = *near[0].second;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(EditorTables, SpanTablesBadCell, testing::Values(
     BadCell{"EmptiedLastSpan",    true,  3, "",      "'' is not a valid floating point value"},
     BadCell{"FirstStorey",        false, 1, "4,5",   "'4,5' is not a valid floating point value"},
     BadCell{"StoreyBeyondDouble", false, 4, "1e400", "Floating point overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 struct BadLoad {
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(EditorTables, LoadTableBadCell, testing::Values(
     BadLoad{"FirstCell",              1, 1, "abc",   "'abc' is not a valid floating point value"},
     BadLoad{"EmptiedLastCellOfSpan2", 2, 5, "",      "'' is not a valid floating point value"},
     BadLoad{"BeyondDoubles",          3, 2, "1e400", "Floating point overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST(EditorTables, EveryCellReadsAfterFilling) {

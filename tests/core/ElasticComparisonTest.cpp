@@ -180,8 +180,8 @@ TEST(ElasticComparison, FindsAndWordsTheLowestRatioOfEachKind) {
          "Column moment increments: approximate as low as 0.00 of elastic (0 / 35.5), column 2, "
          "storey 3"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WorstRatioText(c.worst, c.mark), c.text);
+    for (const Case& one : cases)
+        EXPECT_EQ(WorstRatioText(one.worst, one.mark), one.text);
 }
 
 // A symmetric frame has its mirrored members' ratios equal but for rounding, which falls either
