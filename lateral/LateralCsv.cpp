@@ -47,7 +47,9 @@ std::string LateralCsv(LateralMethod method, const LateralResults& quick,
                        const ElasticResults& elastic, const LateralComparison& c) {
     std::string csv = heading(method);
     for (int k = 1; k <= c.StoreyCount; ++k) {
-        const std::string shear = "," + ShortestNumber(quick.StoreyShear[k] + 0.0);
+        // Appended rather than "," + text, which GCC 12's -Wrestrict takes for an overlap at -O3.
+        std::string shear = ",";
+        shear += ShortestNumber(quick.StoreyShear[k] + 0.0);
         const auto start = [&](const std::string& member) {
             std::string line = FormatInteger(k) + ",";
             AppendCsvField(line, member);

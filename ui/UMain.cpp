@@ -69,10 +69,13 @@ std::string UniformText(const EntryArray& entries) {
 std::string CountOrSpacingStep(const char* countName, int countBefore, int count,
                                const char* spacingName, double spacingBefore,
                                const QString& spacing) {
-    const std::string arrow = " \u2192 ";
-    if (count != countBefore)
-        return countName + (" " + FormatInteger(countBefore)) + arrow + FormatInteger(count);
-    return spacingName + (" " + FormatNumber(spacingBefore)) + arrow + spacing.toStdString();
+    const bool counted = count != countBefore;
+    std::string name = counted ? countName : spacingName;
+    name += ' ';
+    name += counted ? FormatInteger(countBefore) : FormatNumber(spacingBefore);
+    name += " \u2192 ";
+    name += counted ? FormatInteger(count) : spacing.toStdString();
+    return name;
 }
 
 // Typing into a spacing box is one step however many keys it takes.
