@@ -95,7 +95,12 @@ protected:
 #ifdef _WIN32
         // Windows's shell takes off the outer quotes of a command line that starts with one.
         const std::string whole = std::string("\"").append(command).append("\"");
-        const int status = std::system(whole.c_str());
+        // 9009 is the shell's own "could not start it", which wine under load now and then gives
+        // for a program that is there; the tool itself never exits with it.
+        constexpr int CouldNotStart = 9009;
+        int status = CouldNotStart;
+        for (int attempt = 0; attempt < 3 && status == CouldNotStart; ++attempt)
+            status = std::system(whole.c_str());
 #else
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
