@@ -24,11 +24,6 @@ private slots:
 
 private:
     QAction* action(const char* name) { return child<QAction>(name); }
-    void press(const QKeySequence& keys) {
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        QTest::keySequence(main, keys);
-    }
 };
 
 void UndoTest::aCountStepThatResetTheHeightsIsUndoneAndRedone() {
